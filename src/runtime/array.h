@@ -1,0 +1,159 @@
+// One-based, bounds-checked arrays of one, two and three dimensions. Every element starts at zero
+// (value-initialised), and an index outside the bounds ends the run with a message naming the
+// array. Sizes are computed in 64 bits.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/stop.h"
+
+namespace zel {
+
+[[noreturn]] void index_error(const char* name, std::int64_t i, std::int64_t n);
+[[noreturn]] void index_error(const char* name, std::int64_t i, std::int64_t j, std::int64_t n1,
+                              std::int64_t n2);
+[[noreturn]] void index_error(const char* name, std::int64_t i, std::int64_t j, std::int64_t k,
+                              std::int64_t n1, std::int64_t n2, std::int64_t n3);
+
+// Checks that a product of extents can be allocated; stops with `message` otherwise.
+std::size_t checked_size(std::initializer_list<std::int64_t> extents, const std::string& message);
+
+// Resizes `v` to the product of `extents` zeroed elements, stopping with `message` when that
+// cannot be allocated.
+template <class T>
+void allocate_zeroed(std::vector<T>& v, std::initializer_list<std::int64_t> extents,
+                     const std::string& message) {
+  std::size_t n = checked_size(extents, message);
+  try {
+    v.assign(n, T{});
+  } catch (const std::bad_alloc&) {
+    stop_run(message);
+  } catch (const std::length_error&) {
+    stop_run(message);
+  }
+}
+
+template <class T>
+class Array1 {
+ public:
+  explicit Array1(const char* name = "array") : name_(name) {}
+  Array1(const char* name, std::int64_t n) : name_(name) { allocate(n); }
+
+  // Sizes the array and zeroes it. `fail` is the stop text when the size cannot be allocated.
+  void allocate(std::int64_t n, const std::string& fail = "") {
+    allocate_zeroed(data_, {n}, fail.empty() ? alloc_text() : fail);
+    n_ = n;
+    allocated_ = true;
+  }
+  bool allocated() const { return allocated_; }
+  std::int64_t size() const { return n_; }
+  const char* name() const { return name_; }
+
+  T& operator()(std::int64_t i) {
+    if (i < 1 || i > n_) [[unlikely]]
+      index_error(name_, i, n_);
+    return data_[static_cast<std::size_t>(i - 1)];
+  }
+  const T& operator()(std::int64_t i) const { return const_cast<Array1&>(*this)(i); }
+
+  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  T* data() { return data_.data(); }
+  const T* data() const { return data_.data(); }
+
+ private:
+  std::string alloc_text() const { return std::string("**Allocation failed for ") + name_ + "**"; }
+  const char* name_;
+  std::int64_t n_ = 0;
+  bool allocated_ = false;
+  std::vector<T> data_;
+};
+
+// Stored row by row: element (i, j) of an n1 x n2 array sits at (i-1)*n2 + (j-1), so a row of a
+// grid is contiguous.
+template <class T>
+class Array2 {
+ public:
+  explicit Array2(const char* name = "array") : name_(name) {}
+  Array2(const char* name, std::int64_t n1, std::int64_t n2) : name_(name) { allocate(n1, n2); }
+
+  void allocate(std::int64_t n1, std::int64_t n2, const std::string& fail = "") {
+    allocate_zeroed(data_, {n1, n2}, fail.empty() ? alloc_text() : fail);
+    n1_ = n1;
+    n2_ = n2;
+  }
+  bool allocated() const { return n1_ > 0; }
+  std::int64_t rows() const { return n1_; }
+  std::int64_t cols() const { return n2_; }
+  const char* name() const { return name_; }
+
+  T& operator()(std::int64_t i, std::int64_t j) {
+    if (i < 1 || i > n1_ || j < 1 || j > n2_) [[unlikely]]
+      index_error(name_, i, j, n1_, n2_);
+    return data_[static_cast<std::size_t>((i - 1) * n2_ + (j - 1))];
+  }
+  const T& operator()(std::int64_t i, std::int64_t j) const {
+    return const_cast<Array2&>(*this)(i, j);
+  }
+  bool contains(std::int64_t i, std::int64_t j) const {
+    return i >= 1 && i <= n1_ && j >= 1 && j <= n2_;
+  }
+
+  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  // Row i as contiguous storage of cols() elements.
+  T* row(std::int64_t i) { return &(*this)(i, 1); }
+  const T* row(std::int64_t i) const { return &(*this)(i, 1); }
+  T* data() { return data_.data(); }
+  const T* data() const { return data_.data(); }
+
+ private:
+  std::string alloc_text() const { return std::string("**Allocation failed for ") + name_ + "**"; }
+  const char* name_;
+  std::int64_t n1_ = 0, n2_ = 0;
+  std::vector<T> data_;
+};
+
+// Stored plane by plane: element (i, j, k) sits at ((k-1)*n1 + (i-1))*n2 + (j-1), so plane k
+// (one class or one direction of a cell array) is a contiguous grid stored row by row.
+template <class T>
+class Array3 {
+ public:
+  explicit Array3(const char* name = "array") : name_(name) {}
+
+  void allocate(std::int64_t n1, std::int64_t n2, std::int64_t n3, const std::string& fail = "") {
+    allocate_zeroed(data_, {n1, n2, n3}, fail.empty() ? alloc_text() : fail);
+    n1_ = n1;
+    n2_ = n2;
+    n3_ = n3;
+  }
+  bool allocated() const { return n1_ > 0; }
+  std::int64_t dim1() const { return n1_; }
+  std::int64_t dim2() const { return n2_; }
+  std::int64_t dim3() const { return n3_; }
+  const char* name() const { return name_; }
+
+  T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) {
+    if (i < 1 || i > n1_ || j < 1 || j > n2_ || k < 1 || k > n3_) [[unlikely]]
+      index_error(name_, i, j, k, n1_, n2_, n3_);
+    return data_[static_cast<std::size_t>(((k - 1) * n1_ + (i - 1)) * n2_ + (j - 1))];
+  }
+  const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const {
+    return const_cast<Array3&>(*this)(i, j, k);
+  }
+  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  T* data() { return data_.data(); }
+  const T* data() const { return data_.data(); }
+
+ private:
+  std::string alloc_text() const { return std::string("**Allocation failed for ") + name_ + "**"; }
+  const char* name_;
+  std::int64_t n1_ = 0, n2_ = 0, n3_ = 0;
+  std::vector<T> data_;
+};
+
+}  // namespace zel

@@ -1,0 +1,45 @@
+#include "runtime/console.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "runtime/freeform.h"
+
+namespace zel {
+
+Console::Console(std::FILE* in, std::FILE* out) : out_(out), input_(in, out) {}
+
+void Console::write_line(std::string_view record) {
+  std::fwrite(record.data(), 1, record.size(), out_);
+  std::fputc('\n', out_);
+}
+
+void Console::flush() { std::fflush(out_); }
+
+IoStatus Console::Input::next_record(std::string_view& record) {
+  std::fflush(out_);
+  line_.clear();
+  int c;
+  while ((c = std::fgetc(in_)) != EOF && c != '\n') line_.push_back(static_cast<char>(c));
+  if (c == EOF && line_.empty()) return std::ferror(in_) ? IoStatus::error : IoStatus::end_of_file;
+  record = without_cr(line_);
+  return IoStatus::ok;
+}
+
+void Console::pause(std::string_view prompt) {
+  bool digits = !prompt.empty() && std::all_of(prompt.begin(), prompt.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
+  write_line(digits ? std::string(kPauseLabel) + std::string(prompt) : std::string(prompt));
+  std::string_view ignored;
+  IoStatus st = input_.next_record(ignored);
+  if (st != IoStatus::ok) read_failure(st, input_, "waiting for Enter");
+}
+
+char Console::ask_char() {
+  char c = ' ';
+  read_list(input_, c);
+  return c;
+}
+
+}  // namespace zel

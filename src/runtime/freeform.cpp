@@ -1,0 +1,419 @@
+#include "runtime/freeform.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+#include <type_traits>
+
+#include "runtime/numedit.h"
+
+namespace zel {
+
+// The whole reader works on the current record's string_view: the source is asked for a record
+// only when a record is used up, so a long block of numbers costs no call per value.
+struct ListReader::State {
+  explicit State(RecordSource& s) : src(s) {}
+
+  RecordSource& src;
+  std::string_view rec;
+  std::size_t pos = 0;
+  IoStatus status = IoStatus::ok;
+  std::string error;
+  bool done = false;  // a slash or a failure ended the read
+
+  // A pending r*c: the value (or a null) still owed to `repeat_left` targets.
+  int repeat_left = 0;
+  bool repeat_null = false;
+  bool repeat_quoted = false;
+  std::string_view repeat_text;
+
+  std::string quoted;  // the text of the last quoted value, its doubled quotes undone
+};
+
+namespace {
+
+using State = ListReader::State;
+
+// One item of the value list.
+struct Item {
+  enum Kind { value, null, end } kind;
+  std::string_view text;
+  bool quoted = false;
+};
+
+// A carriage return counts as a blank so that a record keeping one still reads.
+inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+inline bool ends_token(char c) { return is_blank(c) || c == ',' || c == '/'; }
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_quote(char c) { return c == '\'' || c == '"'; }
+
+void fail(State& st, IoStatus status, std::string text) {
+  st.status = status;
+  st.error = std::move(text);
+  st.done = true;
+}
+
+void fail_value(State& st, std::string_view what, std::string_view token) {
+  std::string text(what);
+  text += " '";
+  text += token;
+  text += "'";
+  fail(st, IoStatus::error, std::move(text));
+}
+
+bool fetch_record(State& st) {
+  std::string_view r;
+  IoStatus s = st.src.next_record(r);
+  if (s != IoStatus::ok) {
+    fail(st, s, s == IoStatus::end_of_file ? "end of file" : "read error");
+    return false;
+  }
+  st.rec = r;
+  st.pos = 0;
+  return true;
+}
+
+void skip_blanks(State& st) {
+  while (st.pos < st.rec.size() && is_blank(st.rec[st.pos])) ++st.pos;
+}
+
+// Moves to the first character of the next item; blank and empty records are passed over.
+bool skip_to_item(State& st) {
+  for (;;) {
+    skip_blanks(st);
+    if (st.pos < st.rec.size()) return true;
+    if (!fetch_record(st)) return false;
+  }
+}
+
+// After a value: the blanks and at most one comma that separate it from the next item. A slash
+// stays, to end the read when the next item is asked for.
+void skip_separator(State& st) {
+  skip_blanks(st);
+  if (st.pos < st.rec.size() && st.rec[st.pos] == ',') {
+    ++st.pos;
+    skip_blanks(st);
+  }
+}
+
+std::string_view take_unquoted(State& st) {
+  std::size_t start = st.pos;
+  while (st.pos < st.rec.size() && !ends_token(st.rec[st.pos])) ++st.pos;
+  return st.rec.substr(start, st.pos - start);
+}
+
+// A quoted text, which may go on over the next records; a doubled quote stands for one.
+bool take_quoted(State& st) {
+  const char q = st.rec[st.pos++];
+  st.quoted.clear();
+  for (;;) {
+    std::size_t close = st.rec.find(q, st.pos);
+    if (close == std::string_view::npos) {
+      st.quoted += st.rec.substr(st.pos);
+      if (!fetch_record(st)) return false;
+      continue;
+    }
+    st.quoted += st.rec.substr(st.pos, close - st.pos);
+    st.pos = close + 1;
+    if (st.pos < st.rec.size() && st.rec[st.pos] == q) {
+      st.quoted += q;
+      ++st.pos;
+      continue;
+    }
+    if (st.pos < st.rec.size() && !ends_token(st.rec[st.pos])) {
+      fail_value(st, "bad text value", std::string(1, q) + st.quoted + q + st.rec[st.pos]);
+      return false;
+    }
+    return true;
+  }
+}
+
+// The value at the current position (after any repeat count).
+Item take_value(State& st) {
+  if (st.pos >= st.rec.size() || ends_token(st.rec[st.pos])) return {Item::null, {}};
+  if (is_quote(st.rec[st.pos])) {
+    if (!take_quoted(st)) return {Item::end, {}};
+    return {Item::value, st.quoted, true};
+  }
+  return {Item::value, take_unquoted(st)};
+}
+
+// A leading r* when the item has one: sets up the repeat and returns false on a bad count.
+bool take_repeat(State& st, int& count) {
+  std::size_t p = st.pos;
+  while (p < st.rec.size() && is_digit(st.rec[p])) ++p;
+  count = 1;
+  if (p == st.pos || p >= st.rec.size() || st.rec[p] != '*') return true;
+  std::string_view digits = st.rec.substr(st.pos, p - st.pos);
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  if (ec != std::errc() || count == 0) {
+    fail_value(st, count == 0 ? "zero repeat count" : "bad repeat count", digits);
+    return false;
+  }
+  st.pos = p + 1;
+  return true;
+}
+
+Item next_item(State& st) {
+  if (st.done) return {Item::end, {}};
+  if (st.repeat_left > 0) {
+    --st.repeat_left;
+    if (st.repeat_null) return {Item::null, {}};
+    return {Item::value, st.repeat_text, st.repeat_quoted};
+  }
+  if (!skip_to_item(st)) return {Item::end, {}};
+  const char c = st.rec[st.pos];
+  if (c == '/') {
+    st.done = true;
+    return {Item::end, {}};
+  }
+  if (c == ',') {
+    ++st.pos;
+    skip_blanks(st);
+    return {Item::null, {}};
+  }
+  int count = 1;
+  if (!take_repeat(st, count)) return {Item::end, {}};
+  Item item = take_value(st);
+  if (item.kind == Item::end) return item;
+  skip_separator(st);
+  if (count > 1) {
+    st.repeat_left = count - 1;
+    st.repeat_null = item.kind == Item::null;
+    st.repeat_quoted = item.quoted;
+    st.repeat_text = item.text;
+  }
+  return item;
+}
+
+// ---- numbers
+
+// from_chars takes no leading plus sign: drops one, and refuses a second sign after it.
+bool drop_plus(std::string_view& t) {
+  if (t.empty() || t[0] != '+') return true;
+  t.remove_prefix(1);
+  return !t.empty() && t[0] != '+' && t[0] != '-';
+}
+
+template <class I>
+bool parse_integer(std::string_view t, I& v, bool& overflow) {
+  overflow = false;
+  if (!drop_plus(t)) return false;
+  std::int64_t x = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), x);
+  if (ec == std::errc::result_out_of_range) {
+    overflow = end == t.data() + t.size();
+    return false;
+  }
+  if (ec != std::errc() || end != t.data() + t.size()) return false;
+  if (x < std::numeric_limits<I>::min() || x > std::numeric_limits<I>::max()) {
+    overflow = true;
+    return false;
+  }
+  v = static_cast<I>(x);
+  return true;
+}
+
+// The decimal order of magnitude of a valid real without its sign ("123.4e5" -> 8, "0.001" ->
+// -2), enough to tell an overflow from an underflow.
+std::int64_t decimal_magnitude(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size() && t[i] == '0') ++i;
+  std::int64_t integer_digits = 0;
+  for (; i < t.size() && is_digit(t[i]); ++i) ++integer_digits;
+  if (i < t.size() && t[i] == '.') ++i;
+  std::int64_t fraction_zeros = 0;
+  if (integer_digits == 0) {
+    for (; i < t.size() && t[i] == '0'; ++i) ++fraction_zeros;
+  }
+  while (i < t.size() && is_digit(t[i])) ++i;
+  std::int64_t exponent = 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    const bool negative = i < t.size() && t[i] == '-';
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    for (; i < t.size() && is_digit(t[i]); ++i) {
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (t[i] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  return exponent + (integer_digits > 0 ? integer_digits : -fraction_zeros);
+}
+
+// The Fortran exponent forms that from_chars does not know, "1.5d3" and "1.5+3", rewritten as
+// "1.5e3" into `buf`; returns the text to parse.
+std::string_view with_e_exponent(std::string_view t, char* buf, std::size_t size,
+                                 std::string& spill) {
+  std::size_t m = t[0] == '-' ? 1 : 0;
+  bool digits = false;
+  for (; m < t.size() && (is_digit(t[m]) || t[m] == '.'); ++m) digits |= is_digit(t[m]);
+  if (!digits || m >= t.size()) return t;
+  const char c = t[m];
+  const bool letter = c == 'd' || c == 'D';
+  if (!letter && c != '+' && c != '-') return t;
+  const std::size_t n = t.size() + (letter ? 0 : 1);
+  char* out = buf;
+  if (n > size) {
+    spill.resize(n);
+    out = spill.data();
+  }
+  t.copy(out, m);
+  out[m] = 'e';
+  std::size_t rest = letter ? m + 1 : m;
+  t.copy(out + m + 1, t.size() - rest, rest);
+  return {out, n};
+}
+
+template <class F>
+bool parse_real(std::string_view t, F& v) {
+  if (!drop_plus(t)) return false;
+  char buf[64];
+  std::string spill;
+  t = with_e_exponent(t, buf, sizeof buf, spill);
+  const char* last = t.data() + t.size();
+  auto [end, ec] = std::from_chars(t.data(), last, v, std::chars_format::general);
+  if (end != last) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Read as the nearest value the type holds: infinity above its range, zero below.
+    const bool negative = t[0] == '-';
+    const F magnitude = decimal_magnitude(t.substr(negative ? 1 : 0)) > 0
+                            ? std::numeric_limits<F>::infinity()
+                            : F(0);
+    v = negative ? -magnitude : magnitude;
+    return true;
+  }
+  return ec == std::errc();
+}
+
+template <class T>
+bool parse_number(State& st, const Item& item, T& v) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!item.quoted && parse_real(item.text, v)) return true;
+    fail_value(st, "bad real value", item.text);
+  } else {
+    bool overflow = false;
+    if (!item.quoted && parse_integer(item.text, v, overflow)) return true;
+    fail_value(st, overflow ? "integer overflow in value" : "bad integer value", item.text);
+  }
+  return false;
+}
+
+// One numeric target; false once the read has ended (slash, end of file or a failure).
+template <class T>
+inline bool read_number(State& st, T& v) {
+  Item item = next_item(st);
+  if (item.kind == Item::null) return true;
+  if (item.kind == Item::end) return false;
+  return parse_number(st, item, v);
+}
+
+template <class T>
+void read_numbers(State& st, std::span<T> out) {
+  for (T& v : out) {
+    if (!read_number(st, v)) return;
+  }
+}
+
+}  // namespace
+
+ListReader::ListReader(RecordSource& src) : st_(std::make_unique<State>(src)) {
+  fetch_record(*st_);
+}
+
+ListReader::~ListReader() = default;
+
+ListReader& ListReader::operator>>(int& v) {
+  read_number(*st_, v);
+  return *this;
+}
+
+ListReader& ListReader::operator>>(std::int16_t& v) {
+  read_number(*st_, v);
+  return *this;
+}
+
+ListReader& ListReader::operator>>(float& v) {
+  read_number(*st_, v);
+  return *this;
+}
+
+ListReader& ListReader::operator>>(double& v) {
+  read_number(*st_, v);
+  return *this;
+}
+
+ListReader& ListReader::operator>>(char& v) {
+  std::string s;
+  if (read_text(s)) v = s.empty() ? ' ' : s[0];
+  return *this;
+}
+
+ListReader& ListReader::operator>>(std::string& v) {
+  read_text(v);
+  return *this;
+}
+
+bool ListReader::read_text(std::string& v) {
+  Item item = next_item(*st_);
+  if (item.kind != Item::value) return false;
+  v.assign(item.text);
+  return true;
+}
+
+ListReader& ListReader::read(std::span<float> out) {
+  read_numbers(*st_, out);
+  return *this;
+}
+
+ListReader& ListReader::read(std::span<int> out) {
+  read_numbers(*st_, out);
+  return *this;
+}
+
+IoStatus ListReader::status() const { return st_->status; }
+
+std::string ListReader::error_text() const { return st_->error; }
+
+IoStatus try_read_values(RecordSource& src, std::span<float> out) {
+  ListReader r(src);
+  r.read(out);
+  return r.status();
+}
+
+void read_values(RecordSource& src, std::span<float> out) {
+  ListReader r(src);
+  r.read(out);
+  if (r.status() != IoStatus::ok) read_failure(r.status(), src, r.error_text());
+}
+
+void read_values(RecordSource& src, std::span<int> out) {
+  ListReader r(src);
+  r.read(out);
+  if (r.status() != IoStatus::ok) read_failure(r.status(), src, r.error_text());
+}
+
+// ---- output
+
+ListLine& ListLine::operator<<(int v) {
+  edit_i(s_, v, 12);
+  return *this;
+}
+
+ListLine& ListLine::operator<<(std::int16_t v) {
+  edit_i(s_, v, 7);
+  return *this;
+}
+
+ListLine& ListLine::operator<<(float v) {
+  edit_g(s_, v, 15, 7, 2);
+  return *this;
+}
+
+ListLine& ListLine::operator<<(std::string_view v) {
+  s_ += v;
+  return *this;
+}
+
+}  // namespace zel

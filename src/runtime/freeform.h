@@ -1,0 +1,110 @@
+// Free-form (list-directed) input and output.
+//
+// Input: values separated by blanks, commas or tabs; a read takes as many values as it asks for,
+// continuing on the next records; each read starts on a new record and drops what is left of the
+// last record it used; a slash ends the read and leaves the remaining targets unchanged; two
+// commas in a row give a null value (target unchanged); r*c repeats c r times (r* alone is r
+// nulls); an unquoted text ends at a blank, comma or slash, a quoted one may hold them. A text
+// read into a shorter target keeps its first characters, into a longer one is blank-padded.
+//
+// Output: each line starts with one blank; 4-byte integers take 12 columns, 2-byte integers 7,
+// reals are written as G15.7E2, texts as they are; items follow one another with no separator.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runtime/records.h"
+#include "runtime/text.h"
+
+namespace zel {
+
+// One free-form read from a source.
+class ListReader {
+ public:
+  explicit ListReader(RecordSource& src);
+  ~ListReader();
+  ListReader(const ListReader&) = delete;
+  ListReader& operator=(const ListReader&) = delete;
+
+  ListReader& operator>>(int& v);
+  ListReader& operator>>(std::int16_t& v);
+  ListReader& operator>>(float& v);
+  ListReader& operator>>(double& v);
+  ListReader& operator>>(char& v);         // the first character of the text
+  ListReader& operator>>(std::string& v);  // the whole text
+  template <std::size_t N>
+  ListReader& operator>>(Text<N>& v) {
+    std::string s;
+    bool assigned = read_text(s);
+    if (assigned) v = s;
+    return *this;
+  }
+  // Fast path for blocks of numbers: n values into out[0..n-1].
+  ListReader& read(std::span<float> out);
+  ListReader& read(std::span<int> out);
+
+  // ok while every value was read (or left unchanged by a null or a slash); end_of_file when the
+  // source ran out; error when a value does not parse.
+  IoStatus status() const;
+  std::string error_text() const;
+
+  struct State;
+
+ private:
+  bool read_text(std::string& v);
+  std::unique_ptr<State> st_;
+};
+
+template <class... T>
+IoStatus try_read_list(RecordSource& src, T&... targets) {
+  ListReader r(src);
+  (r >> ... >> targets);
+  return r.status();
+}
+
+// A read without a status test: a failure ends the run with the unit layer's error.
+template <class... T>
+void read_list(RecordSource& src, T&... targets) {
+  ListReader r(src);
+  (r >> ... >> targets);
+  if (r.status() != IoStatus::ok) read_failure(r.status(), src, r.error_text());
+}
+
+IoStatus try_read_values(RecordSource& src, std::span<float> out);
+void read_values(RecordSource& src, std::span<float> out);
+void read_values(RecordSource& src, std::span<int> out);
+
+// One free-form output line.
+class ListLine {
+ public:
+  ListLine() : s_(" ") {}
+  ListLine& operator<<(int v);           // 12 columns
+  ListLine& operator<<(std::int16_t v);  // 7 columns
+  ListLine& operator<<(float v);         // G15.7E2
+  ListLine& operator<<(std::string_view v);
+  ListLine& operator<<(const char* v) { return *this << std::string_view(v); }
+  ListLine& operator<<(const std::string& v) { return *this << std::string_view(v); }
+  ListLine& operator<<(char v) { return *this << std::string_view(&v, 1); }
+  template <std::size_t N>
+  ListLine& operator<<(const Text<N>& v) {
+    return *this << v.view();
+  }
+  const std::string& str() const { return s_; }
+
+ private:
+  std::string s_;
+};
+
+// The free-form line of `items`: list_line("passed line 1375") gives " passed line 1375".
+template <class... A>
+std::string list_line(const A&... items) {
+  ListLine l;
+  (l << ... << items);
+  return l.str();
+}
+
+}  // namespace zel

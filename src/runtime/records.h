@@ -1,0 +1,50 @@
+// Records: the lines of a text file or of the console, as the readers see them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zel {
+
+enum class IoStatus {
+  ok,
+  end_of_file,
+  error,  // a value that does not parse, or a failing read, write or open
+};
+
+// A sequence of records to read from. Every record comes without its line end and without a
+// trailing carriage return.
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  // The next record; the view stays valid until the next call.
+  virtual IoStatus next_record(std::string_view& record) = 0;
+  // Names the source in error messages, e.g. "unit 99, file zel_responses.txt".
+  virtual std::string describe() const = 0;
+};
+
+// Records held in a string, one per line: the reader of texts already in memory.
+class StringSource : public RecordSource {
+ public:
+  explicit StringSource(std::string text, std::string name = "internal text")
+      : text_(std::move(text)), name_(std::move(name)) {}
+  IoStatus next_record(std::string_view& record) override;
+  std::string describe() const override { return name_; }
+
+ private:
+  std::string text_;
+  std::string name_;
+  std::size_t pos_ = 0;
+};
+
+// Ends the run with the unit layer's error for a failed read from `src`; `detail` says what
+// went wrong ("bad integer value 'x1'").
+[[noreturn]] void read_failure(IoStatus status, const RecordSource& src, std::string_view detail);
+
+// Removes one trailing carriage return (a file written on Windows reads the same).
+inline std::string_view without_cr(std::string_view s) {
+  if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace zel

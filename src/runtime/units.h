@@ -1,0 +1,68 @@
+// The unit table: numbered units connected to files by name. Reads and writes are sequential;
+// the first write after an open, a rewind or a read replaces whatever followed in the file, so a
+// file rewritten from its start never keeps a stale tail. A write to a unit that is not open
+// creates "fort.NN" in the working folder at that first write. Records have no length limit.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "runtime/records.h"
+
+namespace zel {
+
+enum class FileStatus {
+  old_file,  // must exist
+  unknown,   // created when missing; an existing file is left as it is
+};
+
+class Unit;
+
+class UnitTable {
+ public:
+  UnitTable();
+  ~UnitTable();  // flushes and closes every unit
+  UnitTable(const UnitTable&) = delete;
+  UnitTable& operator=(const UnitTable&) = delete;
+
+  // Connects `unit` to the file `name` (trailing blanks ignored). Opening a unit on the file it
+  // is already connected to keeps that connection; a unit connected elsewhere is closed first.
+  // On failure returns error and, when `message` is given, the reason.
+  IoStatus open(int unit, std::string_view name, FileStatus status,
+                std::string* message = nullptr);
+  // The same, ending the run with the unit layer's error on failure.
+  void open_or_stop(int unit, std::string_view name, FileStatus status);
+  // Closing a unit that is not open does nothing.
+  void close(int unit, bool keep = true);
+  void rewind(int unit);
+  bool is_open(int unit) const;
+  // True when no record is left to read on the unit.
+  bool at_end(int unit);
+  // The name of the file connected to the unit ("" when not open).
+  std::string file_name(int unit) const;
+  static bool exists(std::string_view name);
+
+  // The unit as a source of records for the readers; a unit that is not open ends the run with
+  // the unit layer's error.
+  RecordSource& source(int unit);
+  IoStatus read_record(int unit, std::string_view& record);
+
+  // Writes `text`, which holds whole records each ended by '\n'.
+  void write(int unit, std::string_view text);
+  // Writes one record (which may itself hold several records separated by '\n').
+  void write_line(int unit, std::string_view record);
+
+  void flush_all();
+  void close_all();
+
+ private:
+  Unit& unit_for_write(int unit);
+  std::map<int, std::unique_ptr<Unit>> units_;
+};
+
+// "unit 99, file zel_responses.txt" for the error messages of the unit layer.
+std::string describe_unit(int unit, std::string_view file);
+
+}  // namespace zel
