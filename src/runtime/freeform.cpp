@@ -1,7 +1,6 @@
 #include "runtime/freeform.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <system_error>
@@ -44,10 +43,18 @@ struct Item {
 };
 
 // A carriage return counts as a blank so that a record keeping one still reads.
-inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-inline bool ends_token(char c) { return is_blank(c) || c == ',' || c == '/'; }
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_quote(char c) { return c == '\'' || c == '"'; }
+inline bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+inline bool ends_token(char c) {
+  return is_blank(c) || c == ',' || c == '/';
+}
+inline bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+inline bool is_quote(char c) {
+  return c == '\'' || c == '"';
+}
 
 void fail(State& st, IoStatus status, std::string text) {
   st.status = status;
@@ -75,8 +82,25 @@ bool fetch_record(State& st) {
   return true;
 }
 
-void skip_blanks(State& st) {
-  while (st.pos < st.rec.size() && is_blank(st.rec[st.pos])) ++st.pos;
+inline const char* after_blanks(const char* p, const char* end) {
+  while (p != end && is_blank(*p)) ++p;
+  return p;
+}
+
+// After a value: the blanks and at most one comma that separate it from the next item. A slash
+// stays, to end the read when the next item is asked for.
+inline const char* after_separator(const char* p, const char* end) {
+  p = after_blanks(p, end);
+  if (p != end && *p == ',') p = after_blanks(p + 1, end);
+  return p;
+}
+
+inline void skip_blanks(State& st) {
+  st.pos = after_blanks(st.rec.data() + st.pos, st.rec.data() + st.rec.size()) - st.rec.data();
+}
+
+inline void skip_separator(State& st) {
+  st.pos = after_separator(st.rec.data() + st.pos, st.rec.data() + st.rec.size()) - st.rec.data();
 }
 
 // Moves to the first character of the next item; blank and empty records are passed over.
@@ -85,16 +109,6 @@ bool skip_to_item(State& st) {
     skip_blanks(st);
     if (st.pos < st.rec.size()) return true;
     if (!fetch_record(st)) return false;
-  }
-}
-
-// After a value: the blanks and at most one comma that separate it from the next item. A slash
-// stays, to end the read when the next item is asked for.
-void skip_separator(State& st) {
-  skip_blanks(st);
-  if (st.pos < st.rec.size() && st.rec[st.pos] == ',') {
-    ++st.pos;
-    skip_blanks(st);
   }
 }
 
@@ -130,10 +144,15 @@ bool take_quoted(State& st) {
   }
 }
 
+// What the target of an item is: a text target takes quoted values; for a number a quote is
+// just a bad character, so that a stray quote in a block of numbers fails at once rather than
+// reading on to a closing quote records later.
+enum class Target { number, text };
+
 // The value at the current position (after any repeat count).
-Item take_value(State& st) {
+Item take_value(State& st, Target target) {
   if (st.pos >= st.rec.size() || ends_token(st.rec[st.pos])) return {Item::null, {}};
-  if (is_quote(st.rec[st.pos])) {
+  if (target == Target::text && is_quote(st.rec[st.pos])) {
     if (!take_quoted(st)) return {Item::end, {}};
     return {Item::value, st.quoted, true};
   }
@@ -156,7 +175,7 @@ bool take_repeat(State& st, int& count) {
   return true;
 }
 
-Item next_item(State& st) {
+Item next_item(State& st, Target target) {
   if (st.done) return {Item::end, {}};
   if (st.repeat_left > 0) {
     --st.repeat_left;
@@ -176,7 +195,7 @@ Item next_item(State& st) {
   }
   int count = 1;
   if (!take_repeat(st, count)) return {Item::end, {}};
-  Item item = take_value(st);
+  Item item = take_value(st, target);
   if (item.kind == Item::end) return item;
   skip_separator(st);
   if (count > 1) {
@@ -273,7 +292,9 @@ bool parse_real(std::string_view t, F& v) {
   std::string spill;
   t = with_e_exponent(t, buf, sizeof buf, spill);
   const char* last = t.data() + t.size();
-  auto [end, ec] = std::from_chars(t.data(), last, v, std::chars_format::general);
+  // Into a scratch value: from_chars stores what it read even when text is left over.
+  F x;
+  auto [end, ec] = std::from_chars(t.data(), last, x, std::chars_format::general);
   if (end != last) return false;
   if (ec == std::errc::result_out_of_range) {
     // Read as the nearest value the type holds: infinity above its range, zero below.
@@ -281,10 +302,12 @@ bool parse_real(std::string_view t, F& v) {
     const F magnitude = decimal_magnitude(t.substr(negative ? 1 : 0)) > 0
                             ? std::numeric_limits<F>::infinity()
                             : F(0);
-    v = negative ? -magnitude : magnitude;
-    return true;
+    x = negative ? -magnitude : magnitude;
+  } else if (ec != std::errc()) {
+    return false;
   }
-  return ec == std::errc();
+  v = x;
+  return true;
 }
 
 template <class T>
@@ -300,10 +323,34 @@ bool parse_number(State& st, const Item& item, T& v) {
   return false;
 }
 
+// The common case of a grid value, a plain number such as "-12.5" or "3" ending where its
+// token ends, read in one pass. Anything else (a leading plus, a repeat count, a Fortran exponent,
+// a null, a bad value) is left to the general way, which reads it the same.
+template <class T>
+inline bool read_plain_number(State& st, T& v) {
+  if (!skip_to_item(st)) return false;
+  const char* const begin = st.rec.data();
+  const char* const end = begin + st.rec.size();
+  const char* const p = begin + st.pos;
+  if (!(is_digit(*p) || *p == '-' || *p == '.')) return false;
+  T x;
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>) {
+    r = std::from_chars(p, end, x, std::chars_format::general);
+  } else {
+    r = std::from_chars(p, end, x);
+  }
+  if (r.ec != std::errc() || (r.ptr != end && !ends_token(*r.ptr))) return false;
+  v = x;
+  st.pos = static_cast<std::size_t>(after_separator(r.ptr, end) - begin);
+  return true;
+}
+
 // One numeric target; false once the read has ended (slash, end of file or a failure).
 template <class T>
 inline bool read_number(State& st, T& v) {
-  Item item = next_item(st);
+  if (!st.done && st.repeat_left == 0 && read_plain_number(st, v)) return true;
+  Item item = next_item(st, Target::number);
   if (item.kind == Item::null) return true;
   if (item.kind == Item::end) return false;
   return parse_number(st, item, v);
@@ -356,7 +403,7 @@ ListReader& ListReader::operator>>(std::string& v) {
 }
 
 bool ListReader::read_text(std::string& v) {
-  Item item = next_item(*st_);
+  Item item = next_item(*st_, Target::text);
   if (item.kind != Item::value) return false;
   v.assign(item.text);
   return true;
@@ -372,9 +419,13 @@ ListReader& ListReader::read(std::span<int> out) {
   return *this;
 }
 
-IoStatus ListReader::status() const { return st_->status; }
+IoStatus ListReader::status() const {
+  return st_->status;
+}
 
-std::string ListReader::error_text() const { return st_->error; }
+std::string ListReader::error_text() const {
+  return st_->error;
+}
 
 IoStatus try_read_values(RecordSource& src, std::span<float> out) {
   ListReader r(src);

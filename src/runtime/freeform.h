@@ -62,7 +62,7 @@ class ListReader {
 template <class... T>
 IoStatus try_read_list(RecordSource& src, T&... targets) {
   ListReader r(src);
-  (r >> ... >> targets);
+  (void)(r >> ... >> targets);
   return r.status();
 }
 
@@ -70,7 +70,7 @@ IoStatus try_read_list(RecordSource& src, T&... targets) {
 template <class... T>
 void read_list(RecordSource& src, T&... targets) {
   ListReader r(src);
-  (r >> ... >> targets);
+  (void)(r >> ... >> targets);
   if (r.status() != IoStatus::ok) read_failure(r.status(), src, r.error_text());
 }
 
@@ -100,8 +100,10 @@ class ListLine {
 };
 
 // The free-form line of `items`: list_line("passed line 1375") gives " passed line 1375".
+// A write with no values gives an empty line.
 template <class... A>
 std::string list_line(const A&... items) {
+  if constexpr (sizeof...(A) == 0) return std::string();
   ListLine l;
   (l << ... << items);
   return l.str();

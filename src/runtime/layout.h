@@ -81,7 +81,7 @@ std::string format(std::string_view layout, const A&... values) {
   std::string out;
   {
     LayoutWriter w(layout, out);
-    (w << ... << values);
+    ((w << values), ...);
     w.finish();
   }
   if (!out.empty()) out.pop_back();
@@ -95,7 +95,7 @@ std::string format_counted(std::string_view layout, std::initializer_list<int> c
   std::string out;
   {
     LayoutWriter w(layout, out, std::span<const int>(counts.begin(), counts.size()));
-    (w << ... << values);
+    ((w << values), ...);
     w.finish();
   }
   if (!out.empty()) out.pop_back();
@@ -139,19 +139,30 @@ class LayoutReader {
   std::unique_ptr<State> st_;
 };
 
+// A read with no targets still takes one record: it skips a line.
 template <class... T>
 IoStatus try_read_fixed(RecordSource& src, std::string_view layout, T&... targets) {
-  LayoutReader r(layout, src);
-  (r >> ... >> targets);
-  return r.status();
+  if constexpr (sizeof...(T) == 0) {
+    std::string_view skipped;
+    return src.next_record(skipped);
+  } else {
+    LayoutReader r(layout, src);
+    (r >> ... >> targets);
+    return r.status();
+  }
 }
 
 // A read without a status test: a failure ends the run with the unit layer's error.
 template <class... T>
 void read_fixed(RecordSource& src, std::string_view layout, T&... targets) {
-  LayoutReader r(layout, src);
-  (r >> ... >> targets);
-  if (r.status() != IoStatus::ok) read_failure(r.status(), src, r.error_text());
+  if constexpr (sizeof...(T) == 0) {
+    IoStatus st = try_read_fixed(src, layout);
+    if (st != IoStatus::ok) read_failure(st, src, "");
+  } else {
+    LayoutReader r(layout, src);
+    (r >> ... >> targets);
+    if (r.status() != IoStatus::ok) read_failure(r.status(), src, r.error_text());
+  }
 }
 
 }  // namespace zel

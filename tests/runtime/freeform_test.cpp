@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -29,35 +30,33 @@ struct IntCase {
   Ints expected;
 };
 
-class SeparatorsAndNulls : public testing::TestWithParam<IntCase> {};
-
-TEST_P(SeparatorsAndNulls, ReadThreeIntegers) {
-  const IntCase& c = GetParam();
-  IoStatus status;
-  EXPECT_EQ(read_ints(c.text, 3, &status), c.expected) << c.text;
-  EXPECT_EQ(status, IoStatus::ok) << c.text;
+TEST(ListReader, SeparatorsNullsRepeatsAndSlashes) {
+  const IntCase cases[] = {
+      {"1 2 3", {1, 2, 3}},
+      {"1,2,3", {1, 2, 3}},
+      {"1\t2\t3", {1, 2, 3}},
+      {"  1 ,  2\t, 3  ", {1, 2, 3}},  // a comma with blanks around it is one separator
+      {"1 2\n3 4", {1, 2, 3}},         // the list goes on over records
+      {"1\n\n  \n2,\n3", {1, 2, 3}},   // empty records are passed over
+      {"+7 -8 0", {7, -8, 0}},
+      {"1,,3", {1, -1, 3}},       // two commas: a null
+      {",5,6", {-1, 5, 6}},       // a leading comma: a null
+      {"5 , , 6", {5, -1, 6}},    // blanks around the commas
+      {"1,\n,3", {1, -1, 3}},     // a comma opening the next record
+      {"1 2/ 3\n4", {1, 2, -1}},  // a slash ends the read
+      {"1/", {1, -1, -1}},
+      {"3*7", {7, 7, 7}},  // r*c
+      {"2*7 8 9", {7, 7, 8}},
+      {"2* 8", {-1, -1, 8}},  // r* alone: r nulls
+      {"2*,8", {-1, -1, 8}},
+      {"1 2*", {1, -1, -1}},
+  };
+  for (const IntCase& c : cases) {
+    IoStatus status;
+    EXPECT_EQ(read_ints(c.text, 3, &status), c.expected) << c.text;
+    EXPECT_EQ(status, IoStatus::ok) << c.text;
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    ListReader, SeparatorsAndNulls,
-    testing::Values(IntCase{"1 2 3", {1, 2, 3}}, IntCase{"1,2,3", {1, 2, 3}},
-                    IntCase{"1\t2\t3", {1, 2, 3}}, IntCase{"  1 ,  2\t, 3  ", {1, 2, 3}},
-                    IntCase{"1 2\n3 4", {1, 2, 3}},           // the list goes on over records
-                    IntCase{"1\n\n  \n2,\n3", {1, 2, 3}},     // empty records are passed over
-                    IntCase{"+7 -8 0", {7, -8, 0}},           // signs
-                    IntCase{"1,,3", {1, -1, 3}},              // two commas: a null
-                    IntCase{",5,6", {-1, 5, 6}},              // a leading comma: a null
-                    IntCase{"5 , , 6", {5, -1, 6}},           // blanks around the commas
-                    IntCase{"1,\n,3", {1, -1, 3}},            // a comma opening the next record
-                    IntCase{"1 2/ 3\n4", {1, 2, -1}},         // a slash ends the read
-                    IntCase{"1/", {1, -1, -1}},               //
-                    IntCase{"3*7", {7, 7, 7}},                // r*c
-                    IntCase{"2*7 8 9", {7, 7, 8}},            //
-                    IntCase{"2* 8", {-1, -1, 8}},             // r* alone: r nulls
-                    IntCase{"2*,8", {-1, -1, 8}},             //
-                    IntCase{"1 2*", {1, -1, -1}},             //
-                    IntCase{"1 2\r", {1, 2, -1}}),            // a stray carriage return is a blank
-    [](const auto&) { return std::string(); });
 
 TEST(ListReader, EachReadStartsOnANewRecord) {
   StringSource src("1 2 3\n4 5\n\n6\n");
@@ -88,6 +87,32 @@ TEST(ListReader, AReadWithNoTargetsSkipsOneRecord) {
   EXPECT_EQ(a, 42);
 }
 
+// Hands its records over as they are, carriage returns included.
+class VerbatimSource : public RecordSource {
+ public:
+  explicit VerbatimSource(std::vector<std::string> records) : records_(std::move(records)) {}
+  IoStatus next_record(std::string_view& record) override {
+    if (next_ == records_.size()) return IoStatus::end_of_file;
+    record = records_[next_++];
+    return IoStatus::ok;
+  }
+  std::string describe() const override { return "verbatim"; }
+
+ private:
+  std::vector<std::string> records_;
+  std::size_t next_ = 0;
+};
+
+TEST(ListReader, ACarriageReturnLeftInARecordReadsAsABlank) {
+  VerbatimSource src({"1 2\r", "3\r", "\r", "4,\r", "x\r"});
+  std::vector<int> v(4, -1);
+  read_values(src, v);
+  EXPECT_EQ(v, (Ints{1, 2, 3, 4}));
+  std::string s;
+  read_list(src, s);
+  EXPECT_EQ(s, "x");
+}
+
 TEST(ListReader, CrLfRecordsReadTheSame) {
   StringSource src("1 2\r\n3\r\nname\r\n");
   int a = 0, b = 0, c = 0;
@@ -106,11 +131,11 @@ struct RealCase {
 
 TEST(ListReader, RealForms) {
   const RealCase cases[] = {
-      {"1.5", 1.5f},      {"-.5", -0.5f},     {"5.", 5.0f},        {"+2", 2.0f},
-      {"7", 7.0f},        {"1e3", 1000.0f},   {"1.5E+03", 1500.0f}, {"1.5d3", 1500.0f},
-      {"1.5D3", 1500.0f}, {"2.5d-1", 0.25f},  {"1.5-3", 1.5e-3f},  {"1.+3", 1000.0f},
-      {"0.1", 0.1f},      {"3*0.5", 0.5f},    {"-0", -0.0f},       {"16777217", 16777216.0f},
-      {"1e-40", 1e-40f},  {"1e-50", 0.0f},    {"-1e-50", -0.0f},
+      {"1.5", 1.5f},      {"-.5", -0.5f},    {"5.", 5.0f},         {"+2", 2.0f},
+      {"7", 7.0f},        {"1e3", 1000.0f},  {"1.5E+03", 1500.0f}, {"1.5d3", 1500.0f},
+      {"1.5D3", 1500.0f}, {"2.5d-1", 0.25f}, {"1.5-3", 1.5e-3f},   {"1.+3", 1000.0f},
+      {"0.1", 0.1f},      {"3*0.5", 0.5f},   {"-0", -0.0f},        {"16777217", 16777216.0f},
+      {"1e-40", 1e-40f},  {"1e-50", 0.0f},   {"-1e-50", -0.0f},
   };
   for (const RealCase& c : cases) {
     StringSource src(c.text);
@@ -154,15 +179,15 @@ void expect_bad_value(const BadCase& c) {
   r >> first >> second;
   EXPECT_EQ(r.status(), IoStatus::error) << c.text;
   EXPECT_EQ(r.error_text(), c.message) << c.text;
-  EXPECT_EQ(second, T(-1)) << c.text << ": a target after the failure was changed";
+  EXPECT_EQ(second, T(-1)) << c.text << ": the failed target or a later one was changed";
 }
 
 TEST(ListReader, BadValuesAreErrors) {
   const BadCase reals[] = {
-      {"abc 2", "bad real value 'abc'"},     {"1.5e 2", "bad real value '1.5e'"},
-      {". 2", "bad real value '.'"},         {"1.5x 2", "bad real value '1.5x'"},
-      {"+-1 2", "bad real value '+-1'"},     {"'1.5' 2", "bad real value '1.5'"},
-      {"0x10 2", "bad real value '0x10'"},   {"1,2.5.5", "bad real value '2.5.5'"},
+      {"abc 2", "bad real value 'abc'"},   {"1.5e 2", "bad real value '1.5e'"},
+      {". 2", "bad real value '.'"},       {"1.5x 2", "bad real value '1.5x'"},
+      {"+-1 2", "bad real value '+-1'"},   {"'1.5' 2", "bad real value ''1.5''"},
+      {"0x10 2", "bad real value '0x10'"}, {"1,2.5.5", "bad real value '2.5.5'"},
   };
   for (const BadCase& c : reals) expect_bad_value<float>(c);
   const BadCase ints[] = {
@@ -189,6 +214,9 @@ TEST(ListReader, EndOfFileIsToldApartFromABadValue) {
   EXPECT_EQ(read_ints(",\n", 2, &status), (Ints{-1, -1}));
   EXPECT_EQ(status, IoStatus::end_of_file);
   EXPECT_EQ(read_ints("5 q\n", 2, &status), (Ints{5, -1}));
+  EXPECT_EQ(status, IoStatus::error);
+  // A stray quote among numbers fails there, without reading on to a closing quote.
+  EXPECT_EQ(read_ints("5 'x\n6 7'\n", 2, &status), (Ints{5, -1}));
   EXPECT_EQ(status, IoStatus::error);
 }
 
@@ -220,7 +248,7 @@ TEST(ListReader, Texts) {
       {"\"it's\" x", {"it's", "x"}},
       {"'it''s' \"a\"\"b\"", {"it's", "a\"b"}},  // a doubled quote is one quote
       {"'' x", {"", "x"}},
-      {"ab'cd x", {"ab'cd", "x"}},  // a quote inside an unquoted text is a character
+      {"ab'cd x", {"ab'cd", "x"}},    // a quote inside an unquoted text is a character
       {"'ab\ncd' x", {"abcd", "x"}},  // a quoted text goes on over the record end
       {"2*ab", {"ab", "ab"}},
       {"2*'a b'", {"a b", "a b"}},
@@ -347,7 +375,6 @@ TEST(ListLine, Columns) {
     std::string line, expected;
   };
   const Case cases[] = {
-      {list_line(), " "},
       {list_line(5), "            5"},
       {list_line(-2147483647), "  -2147483647"},
       {list_line(std::int16_t{-32768}), "  -32768"},
