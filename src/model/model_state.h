@@ -57,7 +57,8 @@ struct AreaTalveron : GridFileHeader {
 
   // Grids: na ranked cells, of which naa are basin grids and the rest outlets.
   std::int32_t na = 0, naa = 0;
-  std::int32_t nrvr = 0;  // number of river classes
+  std::int32_t outlets_found = 0;  // ranked cells with no area in the basin
+  std::int32_t nrvr = 0;           // number of river classes
   std::int32_t ntype = 0;
   std::int32_t classcount = 0;
 
@@ -79,20 +80,18 @@ struct Area17 {
   Array2<float> ELV_2D{"ELV_2D"}, DA_2D{"DA_2D"}, DA_NCA_2D{"DA_NCA_2D"}, SLOPE_2D{"SLOPE_2D"};
   Array2<std::int32_t> RANK_2D{"RANK_2D"};  // one spare row and column, always 0
   Array2<float> FRAC_2D{"FRAC_2D"}, FRAC_NCA_2D{"FRAC_NCA_2D"};
-  Array2<std::int32_t> S_2D{"S_2D"}, NEXT_2D{"NEXT_2D"}, LAST_2D{"LAST_2D"},
-      ORDER_2D{"ORDER_2D"};
+  Array2<std::int32_t> S_2D{"S_2D"}, NEXT_2D{"NEXT_2D"}, LAST_2D{"LAST_2D"}, ORDER_2D{"ORDER_2D"};
   Array2<std::int32_t> IAK{"IAK"}, IROUGH_2D{"IROUGH_2D"}, ICHNL_2D{"ICHNL_2D"};
   Array2<float> BNKFLL_2D{"BNKFLL_2D"};
   Array2<std::int32_t> IREACH_2D{"IREACH_2D"}, IREACH_2D_TEMP{"IREACH_2D_TEMP"};
   Array1<float> CHAINAGE{"CHAINAGE"};
   Array1<std::int32_t> CHANNEL{"CHANNEL"};
   Array2<float> DUMMY{"DUMMY"}, CH_LENGTH_2D{"CH_LENGTH_2D"};
-  Array1<std::int32_t> NEWXXX{"NEWXXX"}, NEWYYY{"NEWYYY"}, NEWNEXT{"NEWNEXT"},
-      NEWRANK{"NEWRANK"};
+  Array1<std::int32_t> NEWXXX{"NEWXXX"}, NEWYYY{"NEWYYY"}, NEWNEXT{"NEWNEXT"}, NEWRANK{"NEWRANK"};
   Array1<float> SL1{"SL1"};
   Array2<float> AREAMET{"AREAMET"};
 
-  Array2<float> NCA{"NCA"};           // non-contributing share of each cell
+  Array2<float> NCA{"NCA"};            // non-contributing share of each cell
   Array3<float> FETCH_2D{"FETCH_2D"};  // (row, column, direction 1..8), in cells
 
   // DEM statistics.

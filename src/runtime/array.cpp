@@ -27,7 +27,9 @@ std::string bounds(std::initializer_list<std::int64_t> idx, std::initializer_lis
 
 }  // namespace
 
-void index_error(const char* name, std::int64_t i, std::int64_t n) { fail(name, bounds({i}, {n})); }
+void index_error(const char* name, std::int64_t i, std::int64_t n) {
+  fail(name, bounds({i}, {n}));
+}
 
 void index_error(const char* name, std::int64_t i, std::int64_t j, std::int64_t n1,
                  std::int64_t n2) {

@@ -14,7 +14,9 @@ void Console::write_line(std::string_view record) {
   std::fputc('\n', out_);
 }
 
-void Console::flush() { std::fflush(out_); }
+void Console::flush() {
+  std::fflush(out_);
+}
 
 IoStatus Console::Input::next_record(std::string_view& record) {
   std::fflush(out_);

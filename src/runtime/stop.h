@@ -24,7 +24,9 @@ class Stop : public std::runtime_error {
 };
 
 // A stop whose text reports a failure ("Program aborted in zel @ 211").
-[[noreturn]] inline void stop_run(std::string text) { throw Stop(std::move(text), Ending::failure); }
+[[noreturn]] inline void stop_run(std::string text) {
+  throw Stop(std::move(text), Ending::failure);
+}
 
 // A stop that ends the run as a success ("Normal ending @ 3807").
 [[noreturn]] inline void stop_normal(std::string text) {
@@ -32,6 +34,8 @@ class Stop : public std::runtime_error {
 }
 
 // A failure of the unit layer or an index outside bounds.
-[[noreturn]] inline void stop_io(std::string text) { throw Stop(std::move(text), Ending::io_error); }
+[[noreturn]] inline void stop_io(std::string text) {
+  throw Stop(std::move(text), Ending::io_error);
+}
 
 }  // namespace zel

@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 20;  // read and write buffers of 1 MiB
 
-std::string fort_name(int unit) { return "fort." + std::to_string(unit); }
+std::string fort_name(int unit) {
+  return "fort." + std::to_string(unit);
+}
 
 }  // namespace
 
@@ -145,10 +147,11 @@ class Unit : public RecordSource {
 
 UnitTable::UnitTable() = default;
 
-UnitTable::~UnitTable() { close_all(); }
+UnitTable::~UnitTable() {
+  close_all();
+}
 
-IoStatus UnitTable::open(int unit, std::string_view name, FileStatus status,
-                         std::string* message) {
+IoStatus UnitTable::open(int unit, std::string_view name, FileStatus status, std::string* message) {
   std::string file(trim_right(name));
   auto it = units_.find(unit);
   if (it != units_.end()) {
@@ -187,7 +190,9 @@ void UnitTable::rewind(int unit) {
   if (it != units_.end()) it->second->rewind();
 }
 
-bool UnitTable::is_open(int unit) const { return units_.count(unit) != 0; }
+bool UnitTable::is_open(int unit) const {
+  return units_.count(unit) != 0;
+}
 
 bool UnitTable::at_end(int unit) {
   auto it = units_.find(unit);
@@ -208,7 +213,8 @@ bool UnitTable::exists(std::string_view name) {
 RecordSource& UnitTable::source(int unit) {
   auto it = units_.find(unit);
   if (it == units_.end()) {
-    stop_io("I/O error: read from a unit that is not open, " + describe_unit(unit, fort_name(unit)));
+    stop_io("I/O error: read from a unit that is not open, " +
+            describe_unit(unit, fort_name(unit)));
   }
   return *it->second;
 }
@@ -227,16 +233,14 @@ Unit& UnitTable::unit_for_write(int unit) {
 void UnitTable::write(int unit, std::string_view text) {
   Unit& u = unit_for_write(unit);
   if (!u.write(text)) {
-    stop_io(std::string("I/O error: write failed (") + std::strerror(errno) + ") " +
-            u.describe());
+    stop_io(std::string("I/O error: write failed (") + std::strerror(errno) + ") " + u.describe());
   }
 }
 
 void UnitTable::write_line(int unit, std::string_view record) {
   Unit& u = unit_for_write(unit);
   if (!u.write(record) || !u.write("\n")) {
-    stop_io(std::string("I/O error: write failed (") + std::strerror(errno) + ") " +
-            u.describe());
+    stop_io(std::string("I/O error: write failed (") + std::strerror(errno) + ") " + u.describe());
   }
 }
 
@@ -244,6 +248,8 @@ void UnitTable::flush_all() {
   for (auto& [n, u] : units_) u->flush();
 }
 
-void UnitTable::close_all() { units_.clear(); }
+void UnitTable::close_all() {
+  units_.clear();
+}
 
 }  // namespace zel

@@ -30,8 +30,7 @@ class UnitTable {
   // Connects `unit` to the file `name` (trailing blanks ignored). Opening a unit on the file it
   // is already connected to keeps that connection; a unit connected elsewhere is closed first.
   // On failure returns error and, when `message` is given, the reason.
-  IoStatus open(int unit, std::string_view name, FileStatus status,
-                std::string* message = nullptr);
+  IoStatus open(int unit, std::string_view name, FileStatus status, std::string* message = nullptr);
   // The same, ending the run with the unit layer's error on failure.
   void open_or_stop(int unit, std::string_view name, FileStatus status);
   // Closing a unit that is not open does nothing.
