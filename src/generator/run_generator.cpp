@@ -1,13 +1,18 @@
 #include "generator/run_generator.h"
 
+#include "generator/phases.h"
 #include "runtime/freeform.h"
 
 namespace zel {
 
 void run_generator(ModelState& s, Runtime& rt, const std::vector<std::string>& args) {
-  (void)s;
-  (void)args;
-  rt.console.write_line(list_line("zel: no phase of the run is built yet"));
+  start_run(s, rt, args);
+  settle_answers(s, rt);
+  read_map_header(s, rt);
+  read_first_map_blocks(s, rt);
+  compute_cell_areas(s, rt);
+  set_up_drainage(s, rt);
+  rt.console.write_line(list_line("zel: the run ends here: its later phases are not built yet"));
 }
 
 }  // namespace zel

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/stop.h"
@@ -24,20 +27,66 @@ namespace zel {
 // Checks that a product of extents can be allocated; stops with `message` otherwise.
 std::size_t checked_size(std::initializer_list<std::int64_t> extents, const std::string& message);
 
-// Resizes `v` to the product of `extents` zeroed elements, stopping with `message` when that
-// cannot be allocated.
-template <class T>
-void allocate_zeroed(std::vector<T>& v, std::initializer_list<std::int64_t> extents,
-                     const std::string& message) {
-  std::size_t n = checked_size(extents, message);
-  try {
-    v.assign(n, T{});
-  } catch (const std::bad_alloc&) {
-    stop_run(message);
-  } catch (const std::length_error&) {
-    stop_run(message);
+// Zero-filled storage of n elements. Numbers come from calloc, whose fresh pages the system hands
+// out already zeroed: an array that a run never writes costs neither time nor memory. Other
+// element types (texts) are value-initialised in a vector. A size that cannot be allocated stops
+// the run with `fail`.
+template <class T,
+          bool = std::is_trivially_copyable_v<T>&& std::is_trivially_default_constructible_v<T>>
+class ZeroedStorage {
+ public:
+  void reset(std::size_t n, const std::string& fail) {
+    try {
+      v_.assign(n, T{});
+    } catch (const std::bad_alloc&) {
+      stop_run(fail);
+    } catch (const std::length_error&) {
+      stop_run(fail);
+    }
   }
-}
+  T* data() { return v_.data(); }
+  const T* data() const { return v_.data(); }
+  std::size_t size() const { return v_.size(); }
+
+ private:
+  std::vector<T> v_;
+};
+
+template <class T>
+class ZeroedStorage<T, true> {
+ public:
+  ZeroedStorage() = default;
+  ZeroedStorage(const ZeroedStorage& o) { *this = o; }
+  ZeroedStorage& operator=(const ZeroedStorage& o) {
+    if (this != &o) {
+      reset(o.n_, "**Allocation failed**");
+      std::copy(o.data(), o.data() + o.n_, data());
+    }
+    return *this;
+  }
+  ZeroedStorage(ZeroedStorage&&) noexcept = default;
+  ZeroedStorage& operator=(ZeroedStorage&&) noexcept = default;
+
+  void reset(std::size_t n, const std::string& fail) {
+    p_.reset();
+    n_ = 0;
+    if (n == 0) return;
+    void* m = std::calloc(n, sizeof(T));
+    if (!m) stop_run(fail);
+    p_.reset(static_cast<T*>(m));
+    n_ = n;
+  }
+  T* data() { return p_.get(); }
+  const T* data() const { return p_.get(); }
+  std::size_t size() const { return n_; }
+
+ private:
+  struct Free {
+    void operator()(T* p) const { std::free(p); }
+  };
+  std::unique_ptr<T[], Free> p_;
+  std::size_t n_ = 0;
+};
 
 template <class T>
 class Array1 {
@@ -47,7 +96,8 @@ class Array1 {
 
   // Sizes the array and zeroes it. `fail` is the stop text when the size cannot be allocated.
   void allocate(std::int64_t n, const std::string& fail = "") {
-    allocate_zeroed(data_, {n}, fail.empty() ? alloc_text() : fail);
+    const std::string& text = fail.empty() ? alloc_text() : fail;
+    data_.reset(checked_size({n}, text), text);
     n_ = n;
     allocated_ = true;
   }
@@ -58,11 +108,11 @@ class Array1 {
   T& operator()(std::int64_t i) {
     if (i < 1 || i > n_) [[unlikely]]
       index_error(name_, i, n_);
-    return data_[static_cast<std::size_t>(i - 1)];
+    return data_.data()[static_cast<std::size_t>(i - 1)];
   }
   const T& operator()(std::int64_t i) const { return const_cast<Array1&>(*this)(i); }
 
-  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  void fill(const T& v) { std::fill(data_.data(), data_.data() + data_.size(), v); }
   T* data() { return data_.data(); }
   const T* data() const { return data_.data(); }
 
@@ -71,7 +121,7 @@ class Array1 {
   const char* name_;
   std::int64_t n_ = 0;
   bool allocated_ = false;
-  std::vector<T> data_;
+  ZeroedStorage<T> data_;
 };
 
 // Stored row by row: element (i, j) of an n1 x n2 array sits at (i-1)*n2 + (j-1), so a row of a
@@ -83,7 +133,8 @@ class Array2 {
   Array2(const char* name, std::int64_t n1, std::int64_t n2) : name_(name) { allocate(n1, n2); }
 
   void allocate(std::int64_t n1, std::int64_t n2, const std::string& fail = "") {
-    allocate_zeroed(data_, {n1, n2}, fail.empty() ? alloc_text() : fail);
+    const std::string& text = fail.empty() ? alloc_text() : fail;
+    data_.reset(checked_size({n1, n2}, text), text);
     n1_ = n1;
     n2_ = n2;
   }
@@ -95,7 +146,7 @@ class Array2 {
   T& operator()(std::int64_t i, std::int64_t j) {
     if (i < 1 || i > n1_ || j < 1 || j > n2_) [[unlikely]]
       index_error(name_, i, j, n1_, n2_);
-    return data_[static_cast<std::size_t>((i - 1) * n2_ + (j - 1))];
+    return data_.data()[static_cast<std::size_t>((i - 1) * n2_ + (j - 1))];
   }
   const T& operator()(std::int64_t i, std::int64_t j) const {
     return const_cast<Array2&>(*this)(i, j);
@@ -104,7 +155,7 @@ class Array2 {
     return i >= 1 && i <= n1_ && j >= 1 && j <= n2_;
   }
 
-  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  void fill(const T& v) { std::fill(data_.data(), data_.data() + data_.size(), v); }
   // Row i as contiguous storage of cols() elements.
   T* row(std::int64_t i) { return &(*this)(i, 1); }
   const T* row(std::int64_t i) const { return &(*this)(i, 1); }
@@ -115,7 +166,7 @@ class Array2 {
   std::string alloc_text() const { return std::string("**Allocation failed for ") + name_ + "**"; }
   const char* name_;
   std::int64_t n1_ = 0, n2_ = 0;
-  std::vector<T> data_;
+  ZeroedStorage<T> data_;
 };
 
 // Stored plane by plane: element (i, j, k) sits at ((k-1)*n1 + (i-1))*n2 + (j-1), so plane k
@@ -126,7 +177,8 @@ class Array3 {
   explicit Array3(const char* name = "array") : name_(name) {}
 
   void allocate(std::int64_t n1, std::int64_t n2, std::int64_t n3, const std::string& fail = "") {
-    allocate_zeroed(data_, {n1, n2, n3}, fail.empty() ? alloc_text() : fail);
+    const std::string& text = fail.empty() ? alloc_text() : fail;
+    data_.reset(checked_size({n1, n2, n3}, text), text);
     n1_ = n1;
     n2_ = n2;
     n3_ = n3;
@@ -140,12 +192,12 @@ class Array3 {
   T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) {
     if (i < 1 || i > n1_ || j < 1 || j > n2_ || k < 1 || k > n3_) [[unlikely]]
       index_error(name_, i, j, k, n1_, n2_, n3_);
-    return data_[static_cast<std::size_t>(((k - 1) * n1_ + (i - 1)) * n2_ + (j - 1))];
+    return data_.data()[static_cast<std::size_t>(((k - 1) * n1_ + (i - 1)) * n2_ + (j - 1))];
   }
   const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const {
     return const_cast<Array3&>(*this)(i, j, k);
   }
-  void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  void fill(const T& v) { std::fill(data_.data(), data_.data() + data_.size(), v); }
   T* data() { return data_.data(); }
   const T* data() const { return data_.data(); }
 
@@ -153,7 +205,7 @@ class Array3 {
   std::string alloc_text() const { return std::string("**Allocation failed for ") + name_ + "**"; }
   const char* name_;
   std::int64_t n1_ = 0, n2_ = 0, n3_ = 0;
-  std::vector<T> data_;
+  ZeroedStorage<T> data_;
 };
 
 }  // namespace zel

@@ -158,9 +158,13 @@ IoStatus UnitTable::open(int unit, std::string_view name, FileStatus status, std
     if (it->second->name() == file) return IoStatus::ok;
     units_.erase(it);
   }
-  int flags = O_RDWR | O_CLOEXEC | (status == FileStatus::unknown ? O_CREAT : 0);
+  int flags = O_RDWR | O_CLOEXEC;
+  if (status != FileStatus::old_file) flags |= O_CREAT;
+  if (status == FileStatus::replace) flags |= O_TRUNC;
   int fd = file.empty() ? -1 : ::open(file.c_str(), flags, 0644);
-  if (fd < 0 && errno == EACCES) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES && status != FileStatus::replace) {
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  }
   if (fd < 0) {
     if (message) {
       *message = file.empty() ? std::string("empty file name") : std::strerror(errno);

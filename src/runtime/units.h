@@ -16,6 +16,7 @@ namespace zel {
 enum class FileStatus {
   old_file,  // must exist
   unknown,   // created when missing; an existing file is left as it is
+  replace,   // created when missing; an existing file is emptied
 };
 
 class Unit;

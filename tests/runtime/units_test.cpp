@@ -63,6 +63,15 @@ TEST(Units, OpenOldRefusesAMissingFileAndUnknownCreatesIt) {
   }
 }
 
+TEST(Units, OpenReplaceEmptiesAFileThatIsNeverWritten) {
+  TempDir dir;
+  write_file("rank_n2.xyz", "stale line of an earlier run\n");
+  UnitTable t;
+  t.open_or_stop(1005, "rank_n2.xyz", FileStatus::replace);
+  t.close(1005);
+  EXPECT_EQ(read_file("rank_n2.xyz"), "");
+}
+
 TEST(Units, WriteAfterOpenReplacesTheOldContent) {
   TempDir dir;
   write_file("a.txt", "old line 1\nold line 2\nold line 3\n");

@@ -1,0 +1,149 @@
+#include <algorithm>
+#include <cmath>
+
+#include "drainage/drainage.h"
+#include "drainage/network.h"
+#include "runtime/freeform.h"
+#include "runtime/layout.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kErrorUnit = 39;
+constexpr int kLinkUnit = 1004;
+constexpr int kNextUnit = 1002;
+constexpr int kRankUnit = 1005;
+
+// The first map error of the run opens the error file with its title lines.
+constexpr const char* kFirstErrorLayout =
+    "(' ERROR: grid does not drain to lower grid',/,"
+    "' next(i,j) set to n+1 <<<<<<FIX FIX FIX',/,"
+    "' please fix - location n,row,col,next(i,j)/',4I5)";
+constexpr const char* kErrorLayout = "(' please fix - location n,row,col,next(i,j)/',4I5)";
+
+void report_map_errors(const std::vector<MapError>& errors, Runtime& rt, std::int32_t& no_errors) {
+  for (const MapError& e : errors) {
+    ++no_errors;
+    const char* layout = no_errors == 1 ? kFirstErrorLayout : kErrorLayout;
+    rt.units.write_line(kErrorUnit, format(layout, e.n, e.row, e.col, e.next));
+  }
+}
+
+void write_links(const ModelState& s, Runtime& rt) {
+  for (std::int32_t n = 1; n <= s.naa; ++n) {
+    rt.units.write_line(kLinkUnit, list_line(n, s.NEXT_2D(s.YYY(n), s.XXX(n))));
+  }
+}
+
+// The point of a cell: halfway across its width, a quarter of its height above its southern edge.
+// x depends on the column alone and y on the row alone, so each is edited once, as free-form
+// output edits it, and the lines are put together from those texts: free-form items follow one
+// another without a separator.
+class PointLines {
+ public:
+  explicit PointLines(const ModelState& s) : s_(s) {
+    const float x0 = s.xorigin + 0.5f * s.xdelta, y0 = s.yorigin + 0.25f * s.ydelta;
+    for (std::int32_t i = 1; i <= s.xcount; ++i)
+      x_.push_back(item(list_line(x0 + static_cast<float>(i - 1) * s.xdelta)));
+    for (std::int32_t j = 1; j <= s.ycount; ++j)
+      y_.push_back(item(list_line(y0 + static_cast<float>(j - 1) * s.ydelta)));
+  }
+
+  // x, y, rank, receiving rank and flow-order level of cell (j, i).
+  const std::string& line(std::int32_t j, std::int32_t i) {
+    line_.assign(1, ' ');
+    line_ += x_.at(static_cast<std::size_t>(i - 1));
+    line_ += y_.at(static_cast<std::size_t>(j - 1));
+    line_ += item(list_line(s_.RANK_2D(j, i), s_.NEXT_2D(j, i), s_.ORDER_2D(j, i)));
+    return line_;
+  }
+
+ private:
+  // A free-form line without the blank that starts it.
+  static std::string item(const std::string& line) { return line.substr(1); }
+
+  const ModelState& s_;
+  std::vector<std::string> x_, y_;
+  std::string line_;
+};
+
+// next.xyz: every cell, from the southern row up and from west to east.
+void write_cell_points(const ModelState& s, Runtime& rt) {
+  PointLines points(s);
+  rt.units.open_or_stop(kNextUnit, "next.xyz", FileStatus::replace);
+  for (std::int32_t j = 1; j <= s.ycount; ++j) {
+    for (std::int32_t i = 1; i <= s.xcount; ++i) rt.units.write_line(kNextUnit, points.line(j, i));
+  }
+  rt.units.close(kNextUnit);
+}
+
+// rank_n2.xyz: the basin grids in rank order.
+void write_grid_points(const ModelState& s, Runtime& rt) {
+  PointLines points(s);
+  rt.units.open_or_stop(kRankUnit, "rank_n2.xyz", FileStatus::replace);
+  for (std::int32_t n = 1; n <= s.naa; ++n) {
+    rt.units.write_line(kRankUnit, points.line(s.YYY(n), s.XXX(n)));
+  }
+  rt.units.close(kRankUnit);
+}
+
+}  // namespace
+
+std::vector<MapError> link_grids(ModelState& s, float slopemin) {
+  const std::int32_t ycount = s.ycount, xcount = s.xcount, naa = s.naa;
+  const std::int32_t* code = cell_data(s.S_2D, ycount, xcount);
+  const float* elv = cell_data(s.ELV_2D, ycount, xcount);
+  std::int32_t* next = cell_data(s.NEXT_2D, ycount, xcount);
+  float* length = cell_data(s.CH_LENGTH_2D, ycount, xcount);
+  float* slope = cell_data(s.SLOPE_2D, ycount, xcount);
+  if (s.RANK_2D.rows() < ycount || s.RANK_2D.cols() < xcount)
+    index_error(s.RANK_2D.name(), ycount, xcount, s.RANK_2D.rows(), s.RANK_2D.cols());
+  const float orthogonal = s.al;
+  const float diagonal = s.al * 1.4142f;
+
+  // A link reads only its own cell and its receiving cell and writes only its own cell, so the
+  // grids are taken row by row, in storage order, and the errors put back in rank order.
+  std::vector<MapError> errors;
+  for (std::int32_t j = 1; j <= ycount; ++j) {
+    const std::int32_t* rank = s.RANK_2D.row(j);
+    for (std::int32_t i = 1; i <= xcount; ++i) {
+      const std::int32_t n = rank[i - 1];
+      if (n < 1 || n > naa) continue;
+      const std::int64_t c = std::int64_t{j - 1} * xcount + (i - 1);
+
+      // A code that points off the grid names no neighbour: the grid keeps no receiving rank and
+      // falls to the map-error path below.
+      const std::int32_t k = code[c];
+      if (is_direction_code(k)) {
+        const std::int32_t jr = j + kRowStep[k], ir = i + kColStep[k];
+        if (jr >= 1 && jr <= ycount && ir >= 1 && ir <= xcount) {
+          next[c] = s.RANK_2D(jr, ir);
+          length[c] = is_diagonal_code(k) ? diagonal : orthogonal;
+          slope[c] = (elv[c] - elv[std::int64_t{jr - 1} * xcount + (ir - 1)]) / length[c];
+        }
+      }
+      // fmax takes the other value when one is not a number, so a NaN slope is floored too.
+      slope[c] = std::fmax(slopemin, std::fmax(slope[c], 1e-7f));
+
+      if (next[c] <= n) {
+        errors.push_back(MapError{n, j, i, next[c]});
+        next[c] = n + 1;
+        slope[c] = -slope[c];
+      }
+    }
+  }
+  std::sort(errors.begin(), errors.end(),
+            [](const MapError& a, const MapError& b) { return a.n < b.n; });
+  return errors;
+}
+
+void grade(ModelState& s, Runtime& rt, const float& slopemin, std::int32_t& no_errors) {
+  const std::vector<MapError> errors = link_grids(s, slopemin);
+  report_map_errors(errors, rt, no_errors);
+  write_links(s, rt);
+  write_cell_points(s, rt);
+  write_grid_points(s, rt);
+}
+
+}  // namespace zel

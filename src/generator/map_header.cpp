@@ -1,0 +1,286 @@
+// The map file and the report files opened, the comment lines at the top of the map kept, and the
+// keyword header read; an older-layout map also gets its header copied in keyword form to
+// fort.40, ahead of the converted value blocks.
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "generator/cell_areas.h"
+#include "generator/console_text.h"
+#include "generator/phases.h"
+#include "runtime/freeform.h"
+#include "runtime/layout.h"
+#include "runtime/stop.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kMapUnit = 31;
+constexpr int kParUnit = 32;
+constexpr int kCopyUnit = 40;
+constexpr int kLogUnit = 51;
+
+void open_map_file(ModelState& s, Runtime& rt) {
+  if (!UnitTable::exists(s.FN1.trimmed())) {
+    rt.console.write_line(list_line("file ", s.FN1.first(40), " not found"));
+    rt.console.write_line("");
+    stop_run("Program aborted in zel.exe @ 324");
+  }
+  if (rt.units.open(kMapUnit, s.FN1.view(), FileStatus::old_file) != IoStatus::ok) {
+    rt.console.write_line(list_line(" Unable to open the file ", s.FN1.trimmed()));
+    show(rt.console,
+         {" Are you in the proper directory?", " Did you enter the proper map file name?",
+          " Does the file you named exist?", ""});
+    stop_run(" Program aborted");
+  }
+}
+
+void open_par_file(ModelState& s, Runtime& rt) {
+  const Text256& name = s.FLN(2);
+  if (name[0] == 'n') {
+    show(rt.console, {"dora_par.r2c not wanted for kestovan"});
+    s.par_flag = 'n';
+    return;
+  }
+  errno = 0;
+  if (rt.units.open(kParUnit, name.view(), FileStatus::old_file) == IoStatus::ok) {
+    s.par_flag = 'y';
+    return;
+  }
+  const int code = errno;  // the system's error number of the failed open
+  show(rt.console, {"Problems on unit 32"});
+  const std::string warning = format(
+      "(' Warning: Error opening or reading fln:',A30,/,"
+      "' Probable cause: missing basin/dora.par input file')",
+      name.first(30));
+  rt.console.write_line(warning);
+  rt.units.write_line(kLogUnit, warning);  // the run log is not open yet: this goes to fort.51
+  rt.console.write_line(list_line("iostat code =", code));
+  stop_run("program aborted in zel @ 139");
+}
+
+void delete_stale_file(Runtime& rt, std::string_view name, int unit) {
+  rt.units.open_or_stop(unit, name, FileStatus::old_file);
+  rt.units.close(unit, /*keep=*/false);
+}
+
+// Opens a report file that stays open for the run, emptied now so that a run that stops early
+// leaves nothing of an earlier run in it.
+bool open_report_file(Runtime& rt, int unit, std::string_view name) {
+  return rt.units.open(unit, name, FileStatus::replace) == IoStatus::ok;
+}
+
+void open_report_or_stop(Runtime& rt, int unit, std::string_view name) {
+  if (open_report_file(rt, unit, name)) return;
+  if (name == "ssdata.out") show(rt.console, {" Problems opening the ssdata.out file "});
+  show(rt.console, {" Possible cause: file open or read only", ""});
+  stop_run(" Program ZEL aborted");
+}
+
+void open_report_files(Runtime& rt) {
+  if (UnitTable::exists("new.map")) {
+    delete_stale_file(rt, "new.map", 999);
+    show(rt.console, {"existing new.map file deleted", "replaced by new_format.map ", ""});
+    rt.console.pause("hit enter to continue");
+  }
+  open_report_or_stop(rt, 36, "new_format.shd");
+  if (UnitTable::exists("new.shd")) {
+    delete_stale_file(rt, "new.shd", 37);
+    rt.console.write_line("");
+    rt.console.pause("hit enter to continue");
+  }
+  open_report_or_stop(rt, 37, "old_format.shd");
+  open_report_or_stop(rt, 38, "ssdata.out");
+  open_report_or_stop(rt, kLogUnit, "zel_info.txt");
+}
+
+void allocate_comment_store(ModelState& s) {
+  const std::string fail = "**Allocation failed for hdrcomments in dornav @ 458**";
+  s.ncomments = 1000;
+  s.HDRCOMMENT.allocate(s.ncomments, fail);
+  s.HDRCOMMENT_VALUE.allocate(s.ncomments, fail);
+}
+
+// Tells the two layouts apart by the first character, and keeps the '#' lines at the top of an
+// EnSim-style map (columns 41 to 80 of each, as a 40-character text read through A79 keeps).
+void read_top_comments(ModelState& s, Runtime& rt) {
+  RecordSource& src = rt.units.source(kMapUnit);
+  char lead = ' ';
+  (void)try_read_fixed(src, "(A1,A79)", lead, s.HDRCOMMENT(1));  // an empty file: older layout
+  if (lead != '#' && lead != ':') {
+    s.ensim_map_flag = false;
+    s.map_comment_count = 0;
+    return;
+  }
+  show(rt.console, {"", "Ensim compatible free format map file expected", ""});
+  s.ensim_map_flag = true;
+  std::int32_t n = 1;
+  while (lead == '#') {
+    ++n;
+    const IoStatus st = try_read_fixed(src, "(A1,A79)", lead, s.HDRCOMMENT(n));
+    const std::string echo = format("(A1,A79)", lead, s.HDRCOMMENT(n));
+    rt.units.write_line(kLogUnit, echo);
+    rt.console.write_line(echo);
+    if (st != IoStatus::ok) {
+      rt.console.write_line(list_line("error on line ", n, " of file", s.FN1.trimmed()));
+      show(rt.console, {"Please update ZEL.EXE", ""});
+      stop_run("Program aborted in ZEL @ 237");
+    }
+  }
+  s.map_comment_count = static_cast<std::int16_t>(n - 1);
+}
+
+// Reads the value after the keyword at the start of the header line.
+template <class T>
+void read_keyword_value(ModelState& s, Runtime& rt, T& value) {
+  StringSource line(s.LINE.str(), describe_unit(kMapUnit, rt.units.file_name(kMapUnit)));
+  Text<50> keyword;
+  read_list(line, keyword, value);
+}
+
+bool starts_with(const Text80& line, std::string_view word) {
+  return line.view().substr(0, word.size()) == word;
+}
+
+void read_header_line(ModelState& s, Runtime& rt) {
+  read_fixed(rt.units.source(kMapUnit), "(A80)", s.LINE);
+  if (starts_with(s.LINE, ":EndHeader")) s.LINE = ":endHeader";
+  rt.console.write_line(list_line(s.LINE.first(60)));
+
+  if (starts_with(s.LINE, ":Projection")) read_keyword_value(s, rt, s.COORDSYS);
+  if (starts_with(s.LINE, ":CoordSys")) read_keyword_value(s, rt, s.COORDSYS);
+  if (starts_with(s.LINE, ":Ellipsoid")) read_keyword_value(s, rt, s.datum1);
+  if (starts_with(s.LINE, ":Datum")) read_keyword_value(s, rt, s.datum1);
+  if (starts_with(s.LINE, ":Zone")) read_keyword_value(s, rt, s.zone);
+  if (starts_with(s.LINE, ":xOrigin")) read_keyword_value(s, rt, s.xorigin);
+  if (starts_with(s.LINE, ":yOrigin")) read_keyword_value(s, rt, s.yorigin);
+  if (starts_with(s.LINE, ":xCount")) read_keyword_value(s, rt, s.xcount);
+  if (starts_with(s.LINE, ":yCount")) read_keyword_value(s, rt, s.ycount);
+  if (starts_with(s.LINE, ":xDelta")) read_keyword_value(s, rt, s.xdelta);
+  if (starts_with(s.LINE, ":yDelta")) read_keyword_value(s, rt, s.ydelta);
+  if (starts_with(s.LINE, ":contourInterval")) read_keyword_value(s, rt, s.cintv);
+  if (starts_with(s.LINE, ":imperviousArea")) read_keyword_value(s, rt, s.aimpr);
+  if (starts_with(s.LINE, ":classCount")) read_keyword_value(s, rt, s.antype);
+  if (starts_with(s.LINE, ":elevConversion")) read_keyword_value(s, rt, s.elvconv);
+}
+
+void read_keyword_header(ModelState& s, Runtime& rt) {
+  rt.units.rewind(kMapUnit);
+  do {
+    read_header_line(s, rt);
+  } while (!starts_with(s.LINE, ":endHeader"));
+}
+
+void check_projection(ModelState& s, Runtime& rt) {
+  if (s.COORDSYS == Text10("LatLong")) s.COORDSYS = "LATLONG";
+  if (s.COORDSYS == Text10("Cartesian")) s.COORDSYS = "CARTESIAN";
+  const std::string_view word = s.COORDSYS.view();
+  for (std::string_view accepted : {"UTM", "CARTESIAN", "LATLONG", "LatLong"}) {
+    if (word.substr(0, accepted.size()) == accepted) return;
+  }
+  show(rt.console, {" Valid format", "(UTM, CARTESIAN, LatLong or LATLONG) not found"});
+  rt.console.write_line(list_line("format found is ***", s.COORDSYS, "***"));
+  show(rt.console, {"", "If wrong, please assign a Projection (coordsys)", "in Green Kenue", ""});
+  stop_run("Program aborted @ 407");
+}
+
+void echo_header(const ModelState& s, Runtime& rt) {
+  rt.console.write_line(list_line("projection=", s.COORDSYS));
+  rt.console.write_line(list_line("datum1=", s.datum1));
+  rt.console.write_line(list_line("zone=", s.zone));
+  rt.console.write_line(list_line("xorigin=", s.xorigin));
+  rt.console.write_line(list_line("yorigin=", s.yorigin));
+  rt.console.write_line(list_line("xcount=", s.xcount));
+  rt.console.write_line(list_line("ycount=", s.ycount));
+  rt.console.write_line(list_line("xdelta=", s.xdelta));
+  rt.console.write_line(list_line("ydelta=", s.ydelta));
+  rt.console.write_line(list_line("cintv=", s.cintv));
+  rt.console.write_line(list_line("aimpr=", s.aimpr));
+  rt.console.write_line(list_line("antype=", s.antype));
+  rt.console.write_line(list_line("elvconv=", s.elvconv));
+}
+
+// The grid arrays are sized by the counts and the cell areas divide by the deltas: a header
+// that lacks one of them, or gives it as 0 or less, cannot describe a grid.
+void check_grid_geometry(const ModelState& s) {
+  auto refuse = [](std::string_view keyword) {
+    stop_run("Program aborted: " + std::string(keyword) +
+             " in the map header is missing, zero or negative");
+  };
+  if (s.xcount <= 0) refuse(":xCount");
+  if (s.ycount <= 0) refuse(":yCount");
+  if (!(s.xdelta > 0.0f)) refuse(":xDelta");
+  if (!(s.ydelta > 0.0f)) refuse(":yDelta");
+}
+
+void settle_split(ModelState& s, Runtime& rt) {
+  s.split = s.split / 100.0f;
+  if (s.split > 1.0f || s.split < 0.0f) {
+    show(rt.console, {"value for split is outside acceptable range", ""});
+    stop_run("Program aborted @ 483");
+  }
+}
+
+void confirm_class_count(const ModelState& s, Runtime& rt) {
+  show(rt.console, {"Number of classes now includes the impervious class"});
+  rt.console.write_line(list_line("Number of classes stipulated = ", s.ntype + 1));
+  show(rt.console, {"Is this correct?", ""});
+  rt.console.pause(" Hit enter to continue");
+}
+
+// The header of an older-layout map in keyword form, the start of the converted map in fort.40.
+void copy_header_to_fort40(const ModelState& s, Runtime& rt) {
+  const bool latlong = s.COORDSYS == Text10("LATLONG");
+  const std::string_view real_layout = latlong ? "F12.5" : "F12.3";
+  auto line = [&](const std::string& text) { rt.units.write_line(kCopyUnit, text); };
+  auto real_line = [&](std::string_view key, float v) {
+    line(format("('" + std::string(key) + "'," + std::string(real_layout) + ")", v));
+  };
+  const std::string hash = format("('#',A80)");
+
+  line(hash);
+  line(format("(':CoordSys           ',A10)", s.COORDSYS));
+  if (s.COORDSYS == Text10("UTM")) {
+    line(format("(':datum1              ',A10)", s.datum1));
+    line(format("(':Zone               ',A10)", s.zone));
+  }
+  if (latlong) line(format("(':datum1              ',A10)", s.datum1));
+  line(hash);
+  real_line(":xOrigin            ", s.xorigin);
+  real_line(":yOrigin            ", s.yorigin);
+  line(hash);
+  line(format("(':xCount             ',I12)", s.xcount));
+  line(format("(':yCount             ',I12)", s.ycount));
+  // A LATLONG map of the older layout gives its cell size in minutes.
+  real_line(":xDelta             ", latlong ? s.xdelta / 60.0f : s.xdelta);
+  real_line(":yDelta             ", latlong ? s.ydelta / 60.0f : s.ydelta);
+  line(hash);
+  line(format("(':ContourInterval    ',F12.3)", s.cintv));
+  line(format("(':ImperviousArea     ',F12.3)", s.aimpr));
+  line(format("(':ClassCount         ',I12)", truncated_int(s.antype) + 1));
+  line(format("(':ElevConversion     ',F12.3)", s.elvconv));
+  line(format("('#            ',2A30)", "          File converted from ", s.FN1.first(30)));
+  line(format("(':endHeader          ')"));
+}
+
+}  // namespace
+
+void read_map_header(ModelState& s, Runtime& rt) {
+  open_map_file(s, rt);
+  open_par_file(s, rt);
+  open_report_files(rt);
+  allocate_comment_store(s);
+  read_top_comments(s, rt);
+  read_keyword_header(s, rt);
+  check_projection(s, rt);
+  echo_header(s, rt);
+  check_grid_geometry(s);
+  s.ntype = truncated_int(s.antype) - 1;
+  settle_split(s, rt);
+  confirm_class_count(s, rt);
+  if (!s.ensim_map_flag) copy_header_to_fort40(s, rt);
+}
+
+}  // namespace zel

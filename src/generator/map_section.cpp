@@ -1,0 +1,194 @@
+#include "generator/map_section.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <type_traits>
+
+#include "generator/cell_areas.h"
+#include "runtime/freeform.h"
+#include "runtime/layout.h"
+#include "runtime/stop.h"
+
+namespace zel {
+
+namespace {
+
+constexpr int kMapUnit = 31;
+constexpr int kCopyUnit = 40;
+constexpr int kLogUnit = 51;
+// A table of a large grid goes to the run log in pieces of about this size.
+constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+
+template <class T>
+void check_shape(const ModelState& s, const Array2<T>& grid) {
+  if (grid.rows() < s.ycount || grid.cols() < s.xcount) {
+    throw std::logic_error(std::string("map section grid ") + grid.name() + " is not allocated");
+  }
+}
+
+template <class T>
+IoStatus read_row(RecordSource& src, const MapSectionMember& m, bool ensim, std::span<T> row) {
+  if (ensim) {
+    ListReader r(src);
+    r.read(row);
+    return r.status();
+  }
+  LayoutReader r(m.fixed_layout, src);
+  for (T& v : row) {
+    r >> v;
+    if (r.status() != IoStatus::ok) break;
+  }
+  return r.status();
+}
+
+// Appends the records of one formatted write of `row` to `out`.
+template <class T>
+void append_row(std::string& out, const Layout& layout, std::span<const T> row, bool truncate) {
+  LayoutWriter w(layout, out);
+  for (T v : row) {
+    if constexpr (std::is_same_v<T, float>) {
+      if (truncate) {
+        w << truncated_int(v);
+        continue;
+      }
+    }
+    w << v;
+  }
+  w.finish();
+}
+
+// Writes the copy of a row to unit 40; false when a checked copy failed.
+bool write_copy(Runtime& rt, std::string_view records, CopyCheck check) {
+  if (check == CopyCheck::unit_error) {
+    rt.units.write(kCopyUnit, records);
+    return true;
+  }
+  try {
+    rt.units.write(kCopyUnit, records);
+    return true;
+  } catch (const Stop& e) {
+    if (e.kind() != Ending::io_error) throw;
+    return check == CopyCheck::ignored;
+  }
+}
+
+[[noreturn]] void row_failure(const ModelState& s, Runtime& rt, const MapSectionMember& m,
+                              std::int32_t i) {
+  const std::int32_t number = m.number == RowNumber::row ? i : s.ycount - i + 1;
+  rt.console.write_line(list_line(m.message, number));
+  if (!m.message_block_label.empty()) {
+    rt.console.write_line(list_line(m.message_block_label, s.COMMENT));
+  }
+  rt.console.write_line("");
+  stop_run(" Program aborted");
+}
+
+void read_title(ModelState& s, Runtime& rt, RecordSource& src) {
+  read_fixed(src, "(A80)", s.COMMENT);
+  if (!s.ensim_map_flag) rt.units.write_line(kCopyUnit, format("(A80)", s.COMMENT));
+}
+
+template <class T>
+void read_section(ModelState& s, Runtime& rt, const MapSectionMember& m, Array2<T>& grid) {
+  check_shape(s, grid);
+  RecordSource& src = rt.units.source(kMapUnit);
+  if (m.title_line) read_title(s, rt, src);
+
+  const bool older = !s.ensim_map_flag;
+  const Layout* copy = older ? &Layout::get(m.copy_layout) : nullptr;
+  const Layout* echo = older && !m.echo_layout.empty() ? &Layout::get(m.echo_layout) : nullptr;
+  std::string records;
+  for (std::int32_t i = s.ycount; i >= 1; --i) {
+    std::span<T> row(grid.row(i), static_cast<std::size_t>(s.xcount));
+    const IoStatus read = read_row(src, m, s.ensim_map_flag, row);
+    bool copied = true;
+    if (older) {
+      records.clear();
+      append_row<T>(records, *copy, row, m.copy_truncated);
+      copied = write_copy(rt, records, m.copy_check);
+      if (echo) {
+        records.clear();
+        append_row<T>(records, *echo, row, false);
+        records.pop_back();  // the console adds the last record end
+        rt.console.write_line(records);
+      }
+    }
+    if (read != IoStatus::ok || !copied) row_failure(s, rt, m, i);
+  }
+}
+
+// `row(i)` gives the xcount values of row i.
+template <class RowOf>
+void write_table(const ModelState& s, Runtime& rt, const GridTable& t, RowOf row) {
+  std::string out;
+  for (const std::string& line : t.heading) {
+    out += line;
+    out += '\n';
+  }
+  // At least the 999 of the older layouts, so that narrower grids give the same records.
+  const int repeat[] = {std::max(999, s.xcount + 2)};
+  const Layout& header = Layout::get(t.header_layout);
+  {
+    LayoutWriter w(header, out, repeat);
+    w << t.corner << t.corner;
+    for (std::int32_t j = 1; j <= s.xcount; ++j) w << j;
+  }
+  {
+    LayoutWriter w(header, out, repeat);
+    w << s.xcount + 1 << s.xcount + 1;
+    for (std::int64_t j = 1; j <= s.xcount; ++j) w << (j - 1) * s.al_km_int + s.jxmin;
+  }
+  const Layout& row_layout = Layout::get(t.row_layout);
+  for (std::int32_t i = s.ycount; i >= 1; --i) {
+    {
+      LayoutWriter w(row_layout, out, repeat);
+      if (t.row_labels) w << (std::int64_t{i} - 1) * s.al_km_int + s.iymin << i;
+      const auto* values = row(i);
+      for (std::int32_t j = 0; j < s.xcount; ++j) w << values[j];
+    }
+    if (out.size() >= kFlushSize) {
+      rt.units.write(kLogUnit, out);
+      out.clear();
+    }
+  }
+  rt.units.write(kLogUnit, out);
+}
+
+}  // namespace
+
+void read_map_section(ModelState& s, Runtime& rt, const MapSectionMember& m, Array2<float>& grid) {
+  read_section(s, rt, m, grid);
+}
+
+void read_map_section(ModelState& s, Runtime& rt, const MapSectionMember& m,
+                      Array2<std::int32_t>& grid) {
+  read_section(s, rt, m, grid);
+}
+
+void write_grid_table(const ModelState& s, Runtime& rt, const GridTable& t,
+                      const Array2<float>& grid) {
+  check_shape(s, grid);
+  write_table(s, rt, t, [&](std::int32_t i) { return grid.row(i); });
+}
+
+void write_grid_table(const ModelState& s, Runtime& rt, const GridTable& t,
+                      const Array2<std::int32_t>& grid) {
+  check_shape(s, grid);
+  write_table(s, rt, t, [&](std::int32_t i) { return grid.row(i); });
+}
+
+void write_grid_table(const ModelState& s, Runtime& rt, const GridTable& t,
+                      const Array3<float>& grid, std::int64_t plane) {
+  if (grid.dim1() < s.ycount || grid.dim2() < s.xcount) {
+    throw std::logic_error(std::string("grid table of ") + grid.name() + ": not allocated");
+  }
+  write_table(s, rt, t, [&](std::int32_t i) { return &grid(i, 1, plane); });
+}
+
+std::string title_heading(const ModelState& s) {
+  return format("(A80)", s.COMMENT);
+}
+
+}  // namespace zel

@@ -1,0 +1,144 @@
+// Reading an EnSim r2s grid: a keyword header into the grid-file header record, then one grid of
+// reals into INARRAY.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "gridfile/gridfile.h"
+#include "runtime/freeform.h"
+#include "runtime/layout.h"
+#include "runtime/stop.h"
+
+namespace zel {
+
+namespace {
+
+// The value of a keyword line: its second free-form item, the first being the keyword itself.
+template <class T>
+void read_keyword_value(const Text80& LINE, const std::string& where, T& field) {
+  StringSource line(LINE.str(), where);
+  Text<50> keyword;
+  read_list(line, keyword, field);
+}
+
+// Sets the field of the keyword that `LINE` starts with, in case as written; other lines are
+// passed over. No two keywords begin alike.
+void take_keyword(GridFileHeader& h, const Text80& LINE, const std::string& where) {
+  const std::string_view line = LINE.view();
+  auto is = [&](std::string_view keyword) { return line.starts_with(keyword); };
+  if (is(":Projection") || is(":CoordSys")) {
+    read_keyword_value(LINE, where, h.COORDSYS_TEMP);
+  } else if (is(":Ellipsoid") || is(":Datum")) {
+    read_keyword_value(LINE, where, h.datum_temp);
+  } else if (is(":Zone")) {
+    read_keyword_value(LINE, where, h.zone_temp);
+  } else if (is(":xOrigin")) {
+    read_keyword_value(LINE, where, h.xorigin_temp);
+  } else if (is(":yOrigin")) {
+    read_keyword_value(LINE, where, h.yorigin_temp);
+  } else if (is(":xCount")) {
+    read_keyword_value(LINE, where, h.xcount_temp);
+  } else if (is(":yCount")) {
+    read_keyword_value(LINE, where, h.ycount_temp);
+  } else if (is(":xDelta")) {
+    read_keyword_value(LINE, where, h.xdelta_temp);
+  } else if (is(":yDelta")) {
+    read_keyword_value(LINE, where, h.ydelta_temp);
+  }
+}
+
+// Header lines up to ":endHeader" (or ":EndHeader"), each echoed and each seen through its
+// first 80 characters.
+void read_header(GridFileHeader& h, Runtime& rt, RecordSource& src) {
+  const std::string where = src.describe();
+  Text80 LINE;
+  do {
+    read_fixed(src, "(A80)", LINE);
+    if (LINE.view().starts_with(":EndHeader")) LINE = ":endHeader";
+    rt.console.write_line(list_line(LINE.first(70)));
+    take_keyword(h, LINE, where);
+  } while (!LINE.view().starts_with(":endHeader"));
+}
+
+void check_projection(GridFileHeader& h, Runtime& rt) {
+  if (h.COORDSYS_TEMP.trimmed() == "LatLong") h.COORDSYS_TEMP = "LATLONG";
+  if (h.COORDSYS_TEMP.trimmed() == "Cartesian") h.COORDSYS_TEMP = "CARTESIAN";
+  if (h.COORDSYS_TEMP.trimmed() == "UTM" || h.COORDSYS_TEMP.trimmed() == "CARTESIAN" ||
+      h.COORDSYS_TEMP.trimmed() == "LATLONG") {
+    return;
+  }
+  rt.console.write_line(list_line(" Valid format"));
+  rt.console.write_line(list_line("(UTM, CARTESIAN, LatLong or LATLONG) not found"));
+  rt.console.write_line(list_line("format found is ***", h.COORDSYS_TEMP, "***"));
+  rt.console.write_line(list_line("If wrong, please assign a Projection (coordsys)"));
+  rt.console.write_line(list_line("in Green Kenue"));
+  rt.console.write_line("");
+  stop_run("Program aborted in read_r2s_beta@ 407");
+}
+
+void show_values(const GridFileHeader& h, Runtime& rt) {
+  rt.console.write_line("");
+  rt.console.write_line(list_line("Values found:"));
+  rt.console.write_line(list_line("projection=", h.COORDSYS_TEMP));
+  rt.console.write_line(list_line("datum1=", h.datum_temp));
+  rt.console.write_line(list_line("zone=", h.zone_temp));
+  rt.console.write_line(list_line("xorigin=", h.xorigin_temp));
+  rt.console.write_line(list_line("yorigin=", h.yorigin_temp));
+  rt.console.write_line(list_line("xcount=", h.xcount_temp));
+  rt.console.write_line(list_line("ycount=", h.ycount_temp));
+  rt.console.write_line(list_line("xdelta=", h.xdelta_temp));
+  rt.console.write_line(list_line("ydelta=", h.ydelta_temp));
+}
+
+// One free-form read per row, south first; a row may run over several lines. Values that would
+// fall outside an INARRAY allocated smaller by an earlier call end the run with its index error.
+void read_rows(AreaTalveron& s, RecordSource& src) {
+  const std::int32_t n = s.xcount_temp;
+  const bool fits = s.ycount_temp <= s.INARRAY.rows() && n <= s.INARRAY.cols();
+  Array1<float> spill("spill");
+  if (!fits) spill.allocate(n, "Error with allocation of inarray in read_r2s_beta @ 941");
+  for (std::int32_t i = 1; i <= s.ycount_temp; ++i) {
+    if (fits) {
+      read_values(src, std::span<float>(s.INARRAY.row(i), static_cast<std::size_t>(n)));
+      continue;
+    }
+    read_values(src, std::span<float>(spill.data(), static_cast<std::size_t>(n)));
+    for (std::int32_t j = 1; j <= n; ++j) s.INARRAY(i, j) = spill(j);
+  }
+}
+
+}  // namespace
+
+void read_r2s_beta(ModelState& s, Runtime& rt, std::int32_t un, std::string_view filename1) {
+  const Text<30> name(filename1);
+  if (rt.units.open(un, name.view(), FileStatus::unknown) != IoStatus::ok) {
+    rt.console.write_line(list_line("Error opening ", name));
+    rt.console.write_line("");
+    stop_run("Program aborted in read_r2s @ 24");
+  }
+  rt.console.write_line(list_line("opened unit =", un, " filename =", name));
+  RecordSource& src = rt.units.source(un);
+
+  read_header(s, rt, src);
+  check_projection(s, rt);
+  show_values(s, rt);
+
+  // A grid of no rows or no columns has nothing to lay onto the map.
+  if (s.xcount_temp < 1 || s.ycount_temp < 1) {
+    stop_run("Program aborted in read_r2s_beta: " + std::string(name.trimmed()) + " has xCount " +
+             std::to_string(s.xcount_temp) + " and yCount " + std::to_string(s.ycount_temp) +
+             "; both must be above 0");
+  }
+  if (!s.INARRAY.allocated()) {
+    s.INARRAY.allocate(s.ycount_temp, s.xcount_temp,
+                       "Error with allocation of inarray in read_r2s_beta @ 941");
+    rt.console.write_line("");
+  }
+  read_rows(s, src);
+
+  rt.console.write_line(list_line("last value read in filename1(1:40)"));
+  rt.console.write_line("");
+  rt.units.close(un);
+}
+
+}  // namespace zel

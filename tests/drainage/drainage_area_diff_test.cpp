@@ -1,0 +1,152 @@
+// Drainage areas on generated basins, where every cell drains strictly downhill to one outlet,
+// against an accumulation that owes nothing to the ranking: each cell is taken once every cell
+// that drains into it is done (a topological order found by counting feeders).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+
+#include "drainage/grid_state.h"
+#include "drainage/network.h"
+#include "mapgen/mapgen.h"
+
+namespace zel {
+namespace {
+
+// The state the main program builds from a generated map: elevations, in-basin areas in square
+// metres and direction codes.
+ModelState state_of(const mapgen::GeneratedMap& map) {
+  ModelState s = test::make_grid_state(map.ycount, map.xcount);
+  const float cell_area = static_cast<float>(map.cell_size * map.cell_size);
+  for (std::int32_t j = 1; j <= map.ycount; ++j)
+    for (std::int32_t i = 1; i <= map.xcount; ++i) {
+      const std::size_t k = map.index(j, i);
+      s.ELV_2D(j, i) = map.elevation[k];
+      s.FRAC_2D(j, i) = cell_area * static_cast<float>(map.fraction[k]) / 100.0f;
+      s.S_2D(j, i) = map.direction[k];
+    }
+  return s;
+}
+
+void rank_with_outlets(ModelState& s) {
+  s.na = rank_by_elevation(s.ELV_2D, s.ycount, s.xcount, s.RANK_2D, s.YYY, s.XXX);
+  s.outlets_found = 0;
+  for (std::int32_t n = 1; n <= s.na; ++n)
+    if (s.FRAC_2D(s.YYY(n), s.XXX(n)) <= 0.0f) ++s.outlets_found;
+  s.naa = s.na - s.outlets_found;
+}
+
+// The basin's drainage areas in a topological order of its own: a cell is done once all its
+// feeders are, and adds them in the fixed order of the direction codes.
+Array2<float> topological_areas(const ModelState& s) {
+  Array2<float> da("topological", s.ycount, s.xcount);
+  Array2<std::int32_t> waiting("waiting", s.ycount, s.xcount);
+  auto downstream = [&](std::int32_t j, std::int32_t i, std::int32_t& jr, std::int32_t& ir) {
+    const std::int32_t code = s.S_2D(j, i);
+    if (s.FRAC_2D(j, i) <= 0.0f || !is_direction_code(code)) return false;
+    jr = j + kRowStep[code];
+    ir = i + kColStep[code];
+    return da.contains(jr, ir);
+  };
+  std::int32_t jr, ir;
+  for (std::int32_t j = 1; j <= s.ycount; ++j)
+    for (std::int32_t i = 1; i <= s.xcount; ++i)
+      if (downstream(j, i, jr, ir)) ++waiting(jr, ir);
+  std::deque<std::pair<std::int32_t, std::int32_t>> ready;
+  for (std::int32_t j = 1; j <= s.ycount; ++j)
+    for (std::int32_t i = 1; i <= s.xcount; ++i)
+      if (s.FRAC_2D(j, i) > 0.0f && waiting(j, i) == 0) ready.emplace_back(j, i);
+  while (!ready.empty()) {
+    auto [j, i] = ready.front();
+    ready.pop_front();
+    float a = s.FRAC_2D(j, i) * 1.0E-6f;
+    for (std::int32_t k = 1; k <= 8; ++k) {
+      const std::int32_t fj = j - kRowStep[k], fi = i - kColStep[k];
+      if (da.contains(fj, fi) && s.FRAC_2D(fj, fi) > 0.0f && s.S_2D(fj, fi) == k) a += da(fj, fi);
+    }
+    da(j, i) = a;
+    if (downstream(j, i, jr, ir) && s.FRAC_2D(jr, ir) > 0.0f && --waiting(jr, ir) == 0)
+      ready.emplace_back(jr, ir);
+  }
+  return da;
+}
+
+struct Case {
+  int xcount, ycount;
+  std::uint64_t seed;
+  mapgen::MapLayout layout;  // the fixed-column layout rounds to whole metres: many ties
+};
+
+const Case kCases[] = {{60, 50, 1, mapgen::MapLayout::free_form},
+                       {80, 70, 2, mapgen::MapLayout::free_form},
+                       {45, 90, 3, mapgen::MapLayout::fixed_column},
+                       {100, 40, 4, mapgen::MapLayout::fixed_column}};
+
+mapgen::GeneratedMap generate(const Case& c) {
+  mapgen::MapOptions o;
+  o.xcount = c.xcount;
+  o.ycount = c.ycount;
+  o.seed = c.seed;
+  o.layout = c.layout;
+  return mapgen::generate_map(o);
+}
+
+void expect_basin_areas(const ModelState& s, const mapgen::GeneratedMap& map,
+                        const Array2<float>& expected, const char* ranking) {
+  for (std::int32_t j = 1; j <= s.ycount; ++j)
+    for (std::int32_t i = 1; i <= s.xcount; ++i) {
+      if (map.in_basin(j, i)) {
+        ASSERT_EQ(s.DA_2D(j, i), expected(j, i)) << ranking << " cell " << j << "," << i;
+        ASSERT_NEAR(s.DA_2D(j, i), map.drainage_area_km2[map.index(j, i)],
+                    1e-4 * map.drainage_area_km2[map.index(j, i)])
+            << ranking << " cell " << j << "," << i;
+      } else {
+        ASSERT_EQ(s.DA_2D(j, i), 0.0f) << ranking << " outside cell " << j << "," << i;
+      }
+    }
+}
+
+TEST(DrainageAreaDiff, RankOrderPassEqualsTopologicalAccumulation) {
+  for (const Case& c : kCases) {
+    const mapgen::GeneratedMap map = generate(c);
+    ModelState s = state_of(map);
+    rank_with_outlets(s);
+    ASSERT_EQ(s.outlets_found, 1) << c.seed;
+    ASSERT_EQ(s.naa, map.basin_cells) << c.seed;
+    ASSERT_EQ(s.YYY(s.na), map.outlet_row) << "the outlet takes the last rank";
+    ASSERT_EQ(s.XXX(s.na), map.outlet_col);
+
+    EXPECT_EQ(accumulate_drainage_areas(ranks_of(s), s.S_2D, s.FRAC_2D, s.DA_2D), 0);
+    const Array2<float> expected = topological_areas(s);
+    expect_basin_areas(s, map, expected, "elevation ranks");
+
+    // Ranked again by flow-order level, every feeder still comes first: the same areas.
+    ModelState t = state_of(map);
+    rank_with_outlets(t);
+    const InflowSets counted =
+        inflow_sets(t.S_2D, t.ycount, t.xcount, InflowRule::counted_neighbours);
+    mark_source_grids(ranks_of(t), counted, t.ORDER_2D);
+    const std::int32_t levels = raise_flow_orders(ranks_of(t), counted, t.ORDER_2D);
+    ASSERT_EQ(rank_by_flow_order(t.ORDER_2D, levels, t.ycount, t.xcount, t.RANK_2D, t.YYY, t.XXX),
+              t.na);
+    ASSERT_EQ(t.YYY(t.na), map.outlet_row);
+    accumulate_drainage_areas(ranks_of(t), t.S_2D, t.FRAC_2D, t.DA_2D);
+    expect_basin_areas(t, map, expected, "flow-order ranks");
+  }
+}
+
+TEST(DrainageAreaDiff, DownhillBasinsLinkWithoutMapErrors) {
+  for (const Case& c : kCases) {
+    const mapgen::GeneratedMap map = generate(c);
+    ModelState s = state_of(map);
+    rank_with_outlets(s);
+    EXPECT_TRUE(link_grids(s, 0.0001f).empty()) << c.seed;
+    for (std::int32_t n = 1; n <= s.naa; ++n) {
+      ASSERT_GT(s.NEXT_2D(s.YYY(n), s.XXX(n)), n);
+      ASSERT_GE(s.SLOPE_2D(s.YYY(n), s.XXX(n)), 0.0001f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zel

@@ -1,0 +1,229 @@
+#include "drainage/non_ca.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "drainage/drainage.h"
+#include "runtime/runtime.h"
+#include "support/scripted_runtime.h"
+#include "support/temp_dir.h"
+
+namespace zel {
+namespace {
+
+using test::read_file;
+using test::ScriptedRuntime;
+using test::TempDir;
+using test::write_file;
+
+const std::string kFixture = std::string(ZEL_TEST_DATA) + "/nca/basin_2x2_pixels_4x4.r2s";
+
+// A basin of 2 x 2 cells of 100 m with its lower-left corner at the origin.
+void set_basin(ModelState& s) {
+  s.FLN.allocate(601);
+  s.COORDSYS = "UTM";
+  s.xorigin = 0;
+  s.yorigin = 0;
+  s.xdelta = 100;
+  s.ydelta = 100;
+  s.xcount = 2;
+  s.ycount = 2;
+  s.nca_flag = true;
+}
+
+// `typed` is what the user types on the console.
+struct Fixture {
+  explicit Fixture(const std::string& typed) : con(typed) { set_basin(s); }
+  TempDir dir;
+  ScriptedRuntime con;
+  Runtime& rt = con.rt();
+  ModelState s;
+};
+
+void expect_stop(const std::function<void()>& run, Ending kind, const std::string& text) {
+  try {
+    run();
+    FAIL() << "no stop, expected: " << text;
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.kind(), kind);
+    EXPECT_NE(std::string(stop.what()).find(text), std::string::npos) << stop.what();
+  }
+}
+
+// nca.r2s with the given projection lines (line 13 on) before the common geometry lines, and a
+// 4 x 4 pixel grid of 50 m over the basin.
+std::string nca_file(const std::string& projection_lines) {
+  std::string text;
+  for (int n = 1; n <= 12; ++n) text += n == 4 ? "\n" : "#\n";  // an empty line among them
+  text += projection_lines;
+  text += "#\n:xOrigin 0.0\n:yOrigin 0.0\n\n:xCount 4\n:yCount 4\n:xDelta 50.0\n:yDelta 50.0\n";
+  text += ":EndHeader\n-9999 1 0 0\n1 0 1 0\n1 1 1 0\n0 0 0 0\n";
+  return text;
+}
+
+void expect_shares(const ModelState& s) {
+  ASSERT_EQ(s.NCA.rows(), 2);
+  ASSERT_EQ(s.NCA.cols(), 2);
+  EXPECT_EQ(s.NCA(1, 1), 1.0f);   // one pixel, a no-data code
+  EXPECT_EQ(s.NCA(1, 2), 0.5f);   // one 1 and one 0
+  EXPECT_EQ(s.NCA(2, 1), 0.0f);   // two 1s
+  EXPECT_EQ(s.NCA(2, 2), 0.25f);  // one 0 among four
+}
+
+// Pixels are placed by their north-east corners: with the basin's origin and two pixels to a cell
+// side, cell (1,1) gets one pixel, the rest of row 1 and column 1 two, the other cells four, and
+// the last pixel row and column, whose corners lie beyond the basin, none.
+TEST(NonCa, GivesEachCellTheShareOfItsPixelsThatAreNot1) {
+  Fixture f("\n");
+  std::filesystem::copy_file(kFixture, "nca.r2s");
+  non_ca(f.s, f.rt);
+  f.rt.units.flush_all();
+
+  expect_shares(f.s);
+  EXPECT_TRUE(f.s.nca_flag);
+  EXPECT_EQ(f.s.FLN(200).trimmed(), "nca.r2s");
+  EXPECT_EQ(read_file("nca.xyz"),
+            "    50.00000       50.00000       1.000000    \n"
+            "    150.0000       50.00000      0.5000000    \n"
+            "    50.00000       150.0000       0.000000    \n"
+            "    150.0000       150.0000      0.2500000    \n");
+  EXPECT_EQ(read_file("fort.51"), "    class   col  row   total   # in class\n");
+  EXPECT_FALSE(f.rt.units.is_open(200));
+
+  const std::string shown = f.con.shown();
+  for (const char* line : {
+           " nca() allocated for           2           2\nin non_ca  @ 84\n",
+           " :Projection                   UTM       \n",
+           " :Zone                                   17\n",
+           " :xDelta                          50.00000    \n",
+           "  reading the nca file \n",
+           " eastlimit   200.0000    \n",
+           "  writing the nca.xyz file \n\n  done computing non contributing areas\n",
+       }) {
+    EXPECT_NE(shown.find(line), std::string::npos) << line;
+  }
+}
+
+TEST(NonCa, AMissingFileSwitchesTheAreasOffAfterTheBanner) {
+  Fixture f("");  // no Enter: a pause would end the run
+  non_ca(f.s, f.rt);
+
+  EXPECT_FALSE(f.s.nca_flag);
+  EXPECT_FALSE(f.s.NCA.allocated());
+  EXPECT_FALSE(std::filesystem::exists("nca.xyz"));
+  const std::string empty = " *                                                      *\n";
+  EXPECT_EQ(f.con.shown(), " ********************************************************\n" + empty +
+                               " *                  TALVERON                            *\n" +
+                               empty +
+                               " *           Subroutine non_ca   June 9, 2011           *\n"
+                               " *               Revised  Jan. 21, 2015                 *\n" +
+                               empty + empty +
+                               " ********************************************************\n"
+                               "\n");
+}
+
+// The projection on line 13 decides how many lines stand before the origin.
+TEST(NonCa, ReadsTheHeaderLayoutOfEachProjection) {
+  for (const std::string lines : {
+           ":Projection UTM\n:Ellipsoid WGS84\n:Zone 17\n",
+           ":Projection UTM83\n:Ellipsoid NAD83\n:Zone 17\n",  // counts as UTM
+           ":Projection LatLong\n:Ellipsoid WGS84\n",
+           ":Projection LATLONG\n:Ellipsoid WGS84\n",
+           ":Projection CARTESIAN\n",
+       }) {
+    SCOPED_TRACE(lines);
+    Fixture f("\n");
+    write_file("nca.r2s", nca_file(lines));
+    non_ca(f.s, f.rt);
+    expect_shares(f.s);
+  }
+}
+
+TEST(NonCa, RefusesAnUnknownProjection) {
+  for (const std::string word : {"latlong", "Cartesian", "utm", "GEOGRAPHIC"}) {
+    SCOPED_TRACE(word);
+    Fixture f("\n");
+    write_file("nca.r2s", nca_file(":Projection " + word + "\n:Ellipsoid WGS84\n:Zone 17\n"));
+    expect_stop([&] { non_ca(f.s, f.rt); }, Ending::failure, "Program aborted in non_ca@ 89");
+    EXPECT_NE(f.con.shown().find("  Valid format (UTM, CARTESIAN, or LATLONG) not found\n"
+                                 " coordsys found=" +
+                                 fit(word, 10) + "\n"),
+              std::string::npos);
+  }
+}
+
+TEST(NonCa, StopsOnAFileItCannotUse) {
+  struct Case {
+    const char* what;
+    std::string file;
+    Ending kind;
+    std::string text;
+  };
+  std::string no_end = nca_file(":Projection CARTESIAN\n");
+  no_end.replace(no_end.find(":EndHeader"), 10, ":endHeader");
+  std::string no_columns = nca_file(":Projection CARTESIAN\n");
+  no_columns.replace(no_columns.find(":xCount 4"), 9, ":xCount 0");
+  std::string short_row = nca_file(":Projection CARTESIAN\n");
+  short_row.resize(short_row.size() - 5);  // the last row cut to its first two values
+  const std::vector<Case> cases = {
+      {"header end in another case", no_end, Ending::io_error, "unit 200, file nca.r2s"},
+      {"no pixel columns", no_columns, Ending::failure,
+       "Program aborted in non_ca: nca.r2s has xCount 0 and yCount 4; both must be above 0"},
+      {"short last row", short_row, Ending::io_error, "unit 200, file nca.r2s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f("\n");
+    write_file("nca.r2s", c.file);
+    expect_stop([&] { non_ca(f.s, f.rt); }, c.kind, c.text);
+  }
+}
+
+TEST(NonCa, StopsWhenTheFileCannotBeOpened) {
+  Fixture f("");
+  std::filesystem::create_directory("nca.r2s");
+  expect_stop([&] { non_ca(f.s, f.rt); }, Ending::failure, "Program aborted in non_da @ 49");
+  EXPECT_NE(f.con.shown().find(" problems opening file= nca.r2s" + std::string(33, ' ') + "\n\n"),
+            std::string::npos);
+}
+
+// Where a pixel corner lands: truncation toward zero keeps a corner less than one cell west or
+// south of the basin in the first column or row, while a corner a whole cell outside, or one
+// that is not a finite number, is passed over.
+TEST(NonCa, CountsAPixelOnlyInACellOfTheBasin) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float corner_x, corner_y;  // of the pixel (1, 1), whose size is 1 m
+    int row, col;              // the cell counted, 0 when none
+  };
+  const std::vector<Case> cases = {
+      {-99.0f, 50.0f, 1, 1},  {-100.0f, 50.0f, 0, 0}, {50.0f, -99.5f, 1, 1}, {50.0f, -100.0f, 0, 0},
+      {100.0f, 100.0f, 2, 2}, {199.5f, 50.0f, 1, 2},  {200.0f, 50.0f, 0, 0}, {3.0e9f, 50.0f, 0, 0},
+      {-3.0e9f, 50.0f, 0, 0}, {inf, 50.0f, 0, 0},     {50.0f, -inf, 0, 0},   {nan, 50.0f, 0, 0},
+  };
+  ModelState s;
+  set_basin(s);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.corner_x << ", " << c.corner_y);
+    PixelCounts counts;
+    counts.NUL_COUNT.allocate(2, 2);
+    counts.HIT_COUNT.allocate(2, 2);
+    const PixelGrid pixels{c.corner_x - 1.0f, c.corner_y - 1.0f, 1.0f, 1.0f, 1, 1};
+    const std::vector<std::int32_t> row = {5};
+    count_pixel_row(s, pixels, 1, row, counts);
+    for (int j = 1; j <= 2; ++j) {
+      for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(counts.NUL_COUNT(j, i), (j == c.row && i == c.col) ? 1.0f : 0.0f);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zel

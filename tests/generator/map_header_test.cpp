@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generator/map_fixture.h"
+#include "generator/phases.h"
+#include "runtime/freeform.h"
+
+namespace zel {
+namespace {
+
+using test::map_fixture;
+using test::MapRun;
+using test::replaced;
+using test::stop_of;
+
+std::string lines(std::initializer_list<std::string> l) {
+  std::string r;
+  for (const std::string& x : l) r += x + "\n";
+  return r;
+}
+
+TEST(MapHeader, ReadsTheKeywordHeaderOfAnEnsimMap) {
+  MapRun run(map_fixture("ensim_4x3.map"));
+  read_map_header(run.s(), run.rt());
+  const ModelState& s = run.s();
+  EXPECT_TRUE(s.ensim_map_flag);
+  EXPECT_EQ(s.COORDSYS.str(), fit("UTM", 10));
+  EXPECT_EQ(s.datum1.str(), fit("WGS84", 10));
+  EXPECT_EQ(s.zone.str(), fit("17", 10));
+  EXPECT_EQ(s.xorigin, 500000.0f);
+  EXPECT_EQ(s.yorigin, 4800000.0f);
+  EXPECT_EQ(s.xcount, 4);
+  EXPECT_EQ(s.ycount, 3);
+  EXPECT_EQ(s.xdelta, 1000.0f);
+  EXPECT_EQ(s.ydelta, 1000.0f);
+  EXPECT_EQ(s.cintv, 10.0f);
+  EXPECT_EQ(s.aimpr, 5.0f);
+  EXPECT_EQ(s.antype, 3.0f);
+  EXPECT_EQ(s.elvconv, 1.0f);
+  EXPECT_EQ(s.ntype, 2);
+  EXPECT_EQ(s.par_flag, 'n');
+  EXPECT_EQ(s.ncomments, 1000);
+  EXPECT_EQ(s.HDRCOMMENT.size(), 1000);
+  EXPECT_EQ(s.HDRCOMMENT_VALUE.size(), 1000);
+  EXPECT_FALSE(std::filesystem::exists("fort.40"));
+  for (int unit : {31, 36, 37, 38, 51}) EXPECT_TRUE(run.rt().units.is_open(unit)) << unit;
+  // The map stands on the title line of the first value block.
+  std::string_view next;
+  ASSERT_EQ(run.rt().units.read_record(31, next), IoStatus::ok);
+  EXPECT_EQ(next, "elevation");
+  EXPECT_NE(run.shown().find(" Number of classes stipulated =            3\n"), std::string::npos);
+}
+
+// Three '#' lines at the top: each kept as its columns 41 to 80; the run log shows the second,
+// the third and the first keyword line, each as its first character, 39 blanks and columns 41-80.
+TEST(MapHeader, KeepsTheCommentLinesAtTheTopAndEchoesThemToTheRunLog) {
+  MapRun run(map_fixture("ensim_4x3.map"));
+  read_map_header(run.s(), run.rt());
+  const ModelState& s = run.s();
+  EXPECT_EQ(s.map_comment_count, 3);
+  EXPECT_EQ(s.HDRCOMMENT(1).str(), fit("north row is listed first in each block", 40));
+  EXPECT_EQ(s.HDRCOMMENT(2).str(), fit("in percent, directions 1=ne .. 8=n", 40));
+  EXPECT_EQ(s.HDRCOMMENT(3).str(), fit("outlet cell at the south-east corner", 40));
+  const std::string blanks39(39, ' ');
+  EXPECT_EQ(run.file("zel_info.txt"),
+            lines({"#" + blanks39 + fit("in percent, directions 1=ne .. 8=n", 40),
+                   "#" + blanks39 + fit("outlet cell at the south-east corner", 40),
+                   ":" + blanks39 + fit("", 40)}));
+}
+
+TEST(MapHeader, AMapThatStartsWithAKeywordKeepsNoComment) {
+  const std::string map = map_fixture("ensim_4x3.map");
+  MapRun run(map.substr(map.find(":Projection")));
+  read_map_header(run.s(), run.rt());
+  EXPECT_TRUE(run.s().ensim_map_flag);
+  EXPECT_EQ(run.s().map_comment_count, 0);
+  EXPECT_EQ(run.file("zel_info.txt"), "");
+}
+
+TEST(MapHeader, ACommentLineOf40ColumnsOrLessKeepsABlankText) {
+  MapRun run("#" + std::string(30, 'x') + "\n" + map_fixture("ensim_4x3.map"));
+  read_map_header(run.s(), run.rt());
+  EXPECT_EQ(run.s().map_comment_count, 4);
+  EXPECT_EQ(run.s().HDRCOMMENT(1).str(), fit("", 40));
+}
+
+TEST(MapHeader, AMapThatEndsAmongItsTopCommentLinesStops) {
+  MapRun run("# one\n# two\n");
+  Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+  EXPECT_STREQ(stop.what(), "Program aborted in ZEL @ 237");
+  EXPECT_EQ(stop.exit_status(), 1);
+  EXPECT_NE(run.shown().find(" error on line            3 of filedora.map"), std::string::npos);
+  EXPECT_NE(run.shown().find(" Please update ZEL.EXE\n"), std::string::npos);
+}
+
+// One header line changed (or removed) in the EnSim fixture, and what the header phase makes of it.
+struct HeaderCase {
+  const char* name;
+  std::string from, to;
+  const char* stop;  // nullptr when the header is accepted
+  int status = 1;
+  const char* coordsys = "UTM";
+  int ntype = 2;
+};
+
+TEST(MapHeader, NormalisesChecksAndRefusesHeaderValues) {
+  const std::vector<HeaderCase> cases = {
+      {"LatLong normalised", ":Projection UTM", ":Projection LatLong", nullptr, 0, "LATLONG"},
+      {"Cartesian normalised", ":Projection UTM", ":Projection Cartesian", nullptr, 0, "CARTESIAN"},
+      {"CoordSys keyword", ":Projection UTM", ":CoordSys UTM", nullptr},
+      {"LATLONG kept", ":Projection UTM", ":Projection LATLONG", nullptr, 0, "LATLONG"},
+      {"lower-case word refused", ":Projection UTM", ":Projection utm", "Program aborted @ 407"},
+      {"lower-case keyword not recognised", ":Projection UTM", ":projection UTM",
+       "Program aborted @ 407"},
+      {"no projection", ":Projection UTM\n", "", "Program aborted @ 407"},
+      {"EndHeader ends the header", ":endHeader", ":EndHeader", nullptr},
+      {"ENDHEADER does not", ":endHeader", ":ENDHEADER", "", 2},
+      {"class count cut toward zero", ":classCount 3", ":classCount 10.7", nullptr, 0, "UTM", 9},
+      {"value that does not parse", ":xCount 4", ":xCount four", "", 2},
+      {"keyword without a value", ":yDelta 1000.0", ":yDelta", "", 2},
+      {"xCount missing", ":xCount 4\n", "",
+       "Program aborted: :xCount in the map header is missing, zero or negative"},
+      {"xCount zero", ":xCount 4", ":xCount 0",
+       "Program aborted: :xCount in the map header is missing, zero or negative"},
+      {"yCount negative", ":yCount 3", ":yCount -3",
+       "Program aborted: :yCount in the map header is missing, zero or negative"},
+      {"xDelta missing", ":xDelta 1000.0\n", "",
+       "Program aborted: :xDelta in the map header is missing, zero or negative"},
+      {"yDelta zero", ":yDelta 1000.0", ":yDelta 0",
+       "Program aborted: :yDelta in the map header is missing, zero or negative"},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapRun run(replaced(map_fixture("ensim_4x3.map"), c.from, c.to));
+    if (c.stop == nullptr) {
+      read_map_header(run.s(), run.rt());
+      EXPECT_EQ(run.s().COORDSYS.str(), fit(c.coordsys, 10));
+      EXPECT_EQ(run.s().ntype, c.ntype);
+      continue;
+    }
+    Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+    EXPECT_EQ(stop.exit_status(), c.status);
+    if (*c.stop) {
+      EXPECT_STREQ(stop.what(), c.stop);
+    }
+  }
+}
+
+TEST(MapHeader, RefusedProjectionNamesTheWordFound) {
+  MapRun run(replaced(map_fixture("ensim_4x3.map"), ":Projection UTM", ":Projection utm"));
+  stop_of([&] { read_map_header(run.s(), run.rt()); });
+  EXPECT_NE(run.shown().find(" format found is ***utm       ***\n"), std::string::npos);
+}
+
+TEST(MapHeader, TurnsTheWetlandSplitIntoAFractionWithin0And1) {
+  struct Case {
+    float percent;
+    bool accepted;
+  };
+  for (Case c : {Case{0.0f, true}, Case{100.0f, true}, Case{37.5f, true}, Case{100.5f, false},
+                 Case{-1.0f, false}}) {
+    SCOPED_TRACE(c.percent);
+    MapRun run(map_fixture("ensim_4x3.map"));
+    run.s().split = c.percent;
+    if (c.accepted) {
+      read_map_header(run.s(), run.rt());
+      EXPECT_EQ(run.s().split, c.percent / 100.0f);
+    } else {
+      Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+      EXPECT_STREQ(stop.what(), "Program aborted @ 483");
+    }
+  }
+}
+
+TEST(MapHeader, OpensTheParFileUnlessItsNameBeginsWithLowerCaseN) {
+  {
+    MapRun run(map_fixture("ensim_4x3.map"));
+    test::write_file("basin.par", "parameters\n");
+    run.s().FLN(2) = "basin.par";
+    read_map_header(run.s(), run.rt());
+    EXPECT_EQ(run.s().par_flag, 'y');
+    EXPECT_TRUE(run.rt().units.is_open(32));
+  }
+  {
+    MapRun run(map_fixture("ensim_4x3.map"));
+    run.s().FLN(2) = "none.par";  // never opened, though no such file exists
+    read_map_header(run.s(), run.rt());
+    EXPECT_EQ(run.s().par_flag, 'n');
+    EXPECT_FALSE(run.rt().units.is_open(32));
+  }
+}
+
+TEST(MapHeader, AParFileThatCannotBeOpenedStopsWithTheWarningInFort51) {
+  MapRun run(map_fixture("ensim_4x3.map"));
+  run.s().FLN(2) = "Nowhere.par";
+  Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+  EXPECT_STREQ(stop.what(), "program aborted in zel @ 139");
+  const std::string warning =
+      lines({" Warning: Error opening or reading fln:" + fit("Nowhere.par", 30),
+             " Probable cause: missing basin/dora.par input file"});
+  EXPECT_EQ(run.file("fort.51"), warning);
+  EXPECT_NE(run.shown().find(" Problems on unit 32\n" + warning + " iostat code ="),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("zel_info.txt"));
+}
+
+TEST(MapHeader, AMissingMapFileStops) {
+  MapRun run(map_fixture("ensim_4x3.map"));
+  run.s().FN1 = "other.map";
+  Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+  EXPECT_STREQ(stop.what(), "Program aborted in zel.exe @ 324");
+  EXPECT_NE(run.shown().find(" file " + fit("other.map", 40) + " not found\n\n"),
+            std::string::npos);
+}
+
+// A run that stops early leaves the report files empty, not holding an earlier run's lines, and
+// the stale outputs of earlier versions are gone.
+TEST(MapHeader, ReportFilesAreEmptiedWhenOpenedAndStaleOutputsRemoved) {
+  MapRun run(replaced(map_fixture("ensim_4x3.map"), ":Projection UTM", ":Projection utm"));
+  for (const char* name :
+       {"new_format.shd", "old_format.shd", "ssdata.out", "zel_info.txt", "new.map", "new.shd"}) {
+    test::write_file(name, "left by an earlier run\n");
+  }
+  stop_of([&] { read_map_header(run.s(), run.rt()); });
+  for (const char* name : {"new_format.shd", "old_format.shd", "ssdata.out"}) {
+    EXPECT_EQ(run.file(name), "") << name;
+  }
+  EXPECT_EQ(run.file("zel_info.txt"),
+            lines({"#" + std::string(39, ' ') + fit("in percent, directions 1=ne .. 8=n", 40),
+                   "#" + std::string(39, ' ') + fit("outlet cell at the south-east corner", 40),
+                   ":" + std::string(79, ' ')}));
+  EXPECT_FALSE(std::filesystem::exists("new.map"));
+  EXPECT_FALSE(std::filesystem::exists("new.shd"));
+  EXPECT_NE(run.shown().find(" existing new.map file deleted\n replaced by new_format.map \n\n"),
+            std::string::npos);
+}
+
+TEST(MapHeader, AReportFileThatCannotBeOpenedStops) {
+  for (const char* name : {"new_format.shd", "old_format.shd", "ssdata.out", "zel_info.txt"}) {
+    SCOPED_TRACE(name);
+    MapRun run(map_fixture("ensim_4x3.map"));
+    std::filesystem::create_directory(name);
+    Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+    EXPECT_STREQ(stop.what(), " Program ZEL aborted");
+    EXPECT_NE(run.shown().find("  Possible cause: file open or read only\n\n"), std::string::npos);
+    EXPECT_EQ(run.shown().find("ssdata.out file") != std::string::npos,
+              std::string(name) == "ssdata.out");
+  }
+}
+
+std::string fort40_header(const std::string& coordsys_lines, const std::string& origin_x,
+                          const std::string& origin_y, const std::string& delta_x,
+                          const std::string& delta_y) {
+  return lines(
+      {"#", ":CoordSys           " + coordsys_lines, "#", ":xOrigin            " + origin_x,
+       ":yOrigin            " + origin_y, "#", ":xCount                        4",
+       ":yCount                        3", ":xDelta             " + delta_x,
+       ":yDelta             " + delta_y, "#", ":ContourInterval          10.000",
+       ":ImperviousArea            5.000", ":ClassCount                    4",
+       ":ElevConversion            1.000",
+       "#            " + std::string(10, ' ') + "File converted from " + fit("dora.map", 30),
+       ":endHeader          "});
+}
+
+TEST(MapHeader, AnOlderLayoutMapGetsItsHeaderInKeywordFormInFort40) {
+  MapRun run(map_fixture("older_4x3.map"));
+  read_map_header(run.s(), run.rt());
+  EXPECT_FALSE(run.s().ensim_map_flag);
+  EXPECT_EQ(run.s().map_comment_count, 0);
+  EXPECT_EQ(run.file("zel_info.txt"), "");
+  EXPECT_EQ(
+      run.file("fort.40"),
+      fort40_header("UTM       \n:datum1              WGS84     \n:Zone               17        ",
+                    "  500000.000", " 4800000.000", "    1000.000", "    1000.000"));
+}
+
+TEST(MapHeader, AnOlderLayoutLatLongMapGivesItsCellSizeInDegrees) {
+  std::string map =
+      replaced(map_fixture("older_4x3.map"), ":Projection UTM", ":Projection LatLong");
+  map = replaced(map, ":xOrigin 500000.0", ":xOrigin -80.5");
+  map = replaced(map, ":yOrigin 4800000.0", ":yOrigin 43.25");
+  map = replaced(map, ":xDelta 1000.0", ":xDelta 0.5");
+  map = replaced(map, ":yDelta 1000.0", ":yDelta 0.25");
+  MapRun run(map);
+  read_map_header(run.s(), run.rt());
+  EXPECT_EQ(run.file("fort.40"),
+            fort40_header("LATLONG   \n:datum1              WGS84     ", "   -80.50000",
+                          "    43.25000", "     0.00833", "     0.00417"));
+}
+
+TEST(MapHeader, AnEmptyMapFileIsTakenAsOlderLayoutAndEndsAtItsEnd) {
+  MapRun run("");
+  Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+  EXPECT_EQ(stop.exit_status(), 2);
+}
+
+}  // namespace
+}  // namespace zel

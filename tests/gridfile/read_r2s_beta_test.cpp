@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gridfile/gridfile.h"
+#include "runtime/runtime.h"
+#include "support/scripted_runtime.h"
+#include "support/temp_dir.h"
+
+namespace zel {
+namespace {
+
+using test::ScriptedRuntime;
+using test::TempDir;
+using test::write_file;
+
+const std::string kFixture = std::string(ZEL_TEST_DATA) + "/dem/rows_over_several_lines.r2s";
+
+struct Fixture {
+  TempDir dir;
+  ScriptedRuntime con;
+  Runtime& rt = con.rt();
+  ModelState s;
+};
+
+void expect_stop(const std::function<void()>& run, Ending kind, const std::string& text) {
+  try {
+    run();
+    FAIL() << "no stop, expected: " << text;
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.kind(), kind);
+    EXPECT_NE(std::string(stop.what()).find(text), std::string::npos) << stop.what();
+  }
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A UTM grid of `rows` after a header holding `lines` between the projection and the end line.
+std::string r2s(const std::string& lines, const std::string& rows = "1 2 3\n") {
+  return ":FileType r2s  ASCII  EnSim 1.0\n:Projection UTM\n:xCount 2\n:yCount 1\n" + lines +
+         ":endHeader\n" + rows;
+}
+
+TEST(ReadR2sBeta, ReadsHeaderAndRowsThatRunOverSeveralLines) {
+  Fixture f;
+  std::filesystem::copy_file(kFixture, "dem.r2s");
+  f.s.zone_temp = 17;  // no ":Zone" line: kept
+  read_r2s_beta(f.s, f.rt, 99, "dem.r2s");
+
+  EXPECT_EQ(f.s.COORDSYS_TEMP.str(), "LATLONG   ");
+  EXPECT_EQ(f.s.datum_temp.str(), "NAD83     ");
+  EXPECT_EQ(f.s.zone_temp, 17);
+  EXPECT_EQ(f.s.xorigin_temp, -80.5f);
+  EXPECT_EQ(f.s.yorigin_temp, 43.25f);
+  EXPECT_EQ(f.s.xcount_temp, 5);  // the indented and the lower-case count lines are not keywords
+  EXPECT_EQ(f.s.ycount_temp, 3);
+  EXPECT_EQ(f.s.xdelta_temp, 0.125f);
+  EXPECT_EQ(f.s.ydelta_temp, 0.0625f);
+  ASSERT_EQ(f.s.INARRAY.rows(), 3);
+  ASSERT_EQ(f.s.INARRAY.cols(), 5);
+  const std::vector<std::vector<float>> rows = {
+      {1.5f, 2.5f, 3.5f, 4.5f, 5.5f}, {10, 20, 30, 40, 50}, {-1, -2, -3, -4, -5}};
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 5; ++j) EXPECT_EQ(f.s.INARRAY(i, j), rows[i - 1][j - 1]) << i << "," << j;
+  }
+  EXPECT_FALSE(f.rt.units.is_open(99));
+
+  const std::string shown = f.con.shown();
+  EXPECT_TRUE(contains(
+      shown, " opened unit =          99 filename =dem.r2s" + std::string(23, ' ') + "\n ####"));
+  EXPECT_TRUE(contains(shown, "\n :endHeader" + std::string(60, ' ') +
+                                  "\n\n Values found:\n"
+                                  " projection=LATLONG   \n datum1=NAD83     \n"
+                                  " zone=          17\n"
+                                  " xorigin=  -80.50000    \n yorigin=   43.25000    \n"
+                                  " xcount=           5\n ycount=           3\n"
+                                  " xdelta=  0.1250000    \n ydelta=  0.6250000E-01\n"
+                                  "\n last value read in filename1(1:40)\n\n"));
+}
+
+// Only a line that starts with a keyword, in its case, sets a field; whatever follows the
+// keyword's own characters does not matter.
+TEST(ReadR2sBeta, TakesOnlyLinesThatStartWithAKeyword) {
+  struct Case {
+    std::string line;
+    int xcount;
+  };
+  const std::vector<Case> cases = {
+      {":xCount 3\n", 3}, {":xCount,3\n", 3},   {":xCountOfCells 3\n", 3},     {" :xCount 3\n", 2},
+      {":XCount 3\n", 2}, {"# :xCount 3\n", 2}, {":xCount 3\n:xCount 1\n", 1},  // the last line
+                                                                                // wins
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fixture f;
+    write_file("dem.r2s", r2s(c.line));
+    read_r2s_beta(f.s, f.rt, 99, "dem.r2s");
+    EXPECT_EQ(f.s.xcount_temp, c.xcount);
+    EXPECT_EQ(f.s.INARRAY(1, c.xcount), static_cast<float>(c.xcount));
+  }
+}
+
+TEST(ReadR2sBeta, TakesTheMixedCaseProjectionWords) {
+  for (const auto& [word, stored] : std::vector<std::pair<std::string, std::string>>{
+           {"LatLong", "LATLONG"}, {"Cartesian", "CARTESIAN"}, {"CARTESIAN", "CARTESIAN"}}) {
+    Fixture f;
+    write_file("dem.r2s", r2s(":CoordSys " + word + "\n"));
+    read_r2s_beta(f.s, f.rt, 99, "dem.r2s");
+    EXPECT_EQ(f.s.COORDSYS_TEMP.trimmed(), stored);
+  }
+}
+
+TEST(ReadR2sBeta, RefusesAnUnknownProjection) {
+  // No projection line leaves the record's blank word, which is refused too.
+  for (const std::string line : {":Projection latlong\n", ":Projection UTM83\n",
+                                 ":Projection LATLONGXYZW\n", ":Projection\tGEOGRAPHIC\n", ""}) {
+    SCOPED_TRACE(line);
+    Fixture f;
+    std::string text = r2s(line);
+    text.replace(text.find(":Projection UTM\n"), 16, "");
+    write_file("dem.r2s", text);
+    expect_stop([&] { read_r2s_beta(f.s, f.rt, 99, "dem.r2s"); }, Ending::failure,
+                "Program aborted in read_r2s_beta@ 407");
+    EXPECT_TRUE(contains(f.con.shown(),
+                         "  Valid format\n"
+                         " (UTM, CARTESIAN, LatLong or LATLONG) not found\n"
+                         " format found is ***" +
+                             f.s.COORDSYS_TEMP.str() +
+                             "***\n"
+                             " If wrong, please assign a Projection (coordsys)\n"
+                             " in Green Kenue\n\n"));
+    EXPECT_FALSE(f.s.INARRAY.allocated());
+  }
+}
+
+TEST(ReadR2sBeta, StopsOnAFileItCannotUse) {
+  struct Case {
+    const char* what;
+    std::string file;
+    Ending kind;
+    std::string text;
+  };
+  std::string no_end = r2s("");
+  no_end.replace(no_end.find(":endHeader"), 10, ":ENDHEADER");
+  const std::vector<Case> cases = {
+      {"no end of the header", no_end, Ending::io_error, "unit 99, file dem.r2s"},
+      {"no columns", r2s(":xCount 0\n"), Ending::failure,
+       "Program aborted in read_r2s_beta: dem.r2s has xCount 0 and yCount 1; both must be above 0"},
+      {"negative rows", r2s(":yCount -3\n"), Ending::failure,
+       "dem.r2s has xCount 2 and yCount -3; both must be above 0"},
+      {"count not an integer", r2s(":yCount 1.5\n"), Ending::io_error, "unit 99, file dem.r2s"},
+      {"keyword without a value", r2s(":xDelta\n"), Ending::io_error, "unit 99, file dem.r2s"},
+      {"value after column 80", r2s(":xDelta" + std::string(80, ' ') + "5\n"), Ending::io_error,
+       "unit 99, file dem.r2s"},
+      {"short row", r2s("", "7\n"), Ending::io_error, "unit 99, file dem.r2s"},
+      {"unreadable value", r2s("", "7 x8\n"), Ending::io_error, "unit 99, file dem.r2s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    write_file("dem.r2s", c.file);
+    expect_stop([&] { read_r2s_beta(f.s, f.rt, 99, "dem.r2s"); }, c.kind, c.text);
+  }
+}
+
+TEST(ReadR2sBeta, KeepsAnInArrayAllocatedBeforeAndStoresNothingOutsideIt) {
+  Fixture f;
+  f.s.INARRAY.allocate(1, 1);
+  write_file("dem.r2s", r2s(""));
+  expect_stop([&] { read_r2s_beta(f.s, f.rt, 99, "dem.r2s"); }, Ending::io_error,
+              "INARRAY index (1,2) outside (1:1,1:1)");
+  EXPECT_EQ(f.s.INARRAY(1, 1), 1.0f);
+}
+
+TEST(ReadR2sBeta, StopsWhenTheFileCannotBeOpened) {
+  Fixture f;
+  std::filesystem::create_directory("dem.r2s");
+  expect_stop([&] { read_r2s_beta(f.s, f.rt, 99, "dem.r2s"); }, Ending::failure,
+              "Program aborted in read_r2s @ 24");
+  EXPECT_EQ(f.con.shown(), " Error opening dem.r2s" + std::string(23, ' ') + "\n\n");
+}
+
+}  // namespace
+}  // namespace zel
