@@ -27,7 +27,7 @@ LocalTime now() {
 
 std::string Clock::date_ccyymmdd() const {
   LocalTime t = now();
-  char buf[16];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "%04d%02d%02d", t.tm.tm_year + 1900, t.tm.tm_mon + 1,
                 t.tm.tm_mday);
   return buf;
@@ -35,7 +35,7 @@ std::string Clock::date_ccyymmdd() const {
 
 std::string Clock::time_hhmmss_sss() const {
   LocalTime t = now();
-  char buf[16];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "%02d%02d%02d.%03d", t.tm.tm_hour, t.tm.tm_min, t.tm.tm_sec,
                 t.millis);
   return buf;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace zel {
@@ -132,10 +133,13 @@ void edit_i(std::string& out, std::int64_t v, int w, int m) {
   int zeros = m > n ? m - n : 0;
   int need = (v < 0) + zeros + n;
   if (need > w) return stars(out, w);
-  out.append(static_cast<std::size_t>(w - need), ' ');
-  if (v < 0) out.push_back('-');
-  out.append(static_cast<std::size_t>(zeros), '0');
-  out.append(buf, static_cast<std::size_t>(n));
+  // One resize and direct stores: integer grids of millions of values pass through here.
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(w), ' ');
+  char* p = out.data() + at + (w - need);
+  if (v < 0) *p++ = '-';
+  std::memset(p, '0', static_cast<std::size_t>(zeros));
+  std::memcpy(p + zeros, buf, static_cast<std::size_t>(n));
 }
 
 // The zero before the point is dropped when the field has no room for it, but only when digits
