@@ -2,16 +2,13 @@
 
 #include "drainage/drainage.h"
 #include "drainage/network.h"
+#include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 
 namespace zel {
 
 namespace {
-
-constexpr int kOrderListingUnit = 1000;  // marks, orders and elevation ranks
-constexpr int kNewRankUnit = 1003;       // order and new rank of every grid
-constexpr int kLoopsUnit = 99;           // LoopsByOrder.txt
 
 constexpr const char* kBorderWarning = "WARNING: missing blank edge(s) - crash possible";
 
@@ -71,25 +68,25 @@ void write_grid_listing(Runtime& rt, const char* layout, const Array2<std::int32
     LayoutWriter w(layout, record, counts);
     for (const std::int32_t* v = grid.row(j); v != grid.row(j) + xcount; ++v) w << *v;
     w.finish();
-    rt.units.write(kOrderListingUnit, record);
+    rt.units.write(unit::order_listing, record);
   }
 }
 
 // Unit 1003 gets the order and new rank of every grid; LoopsByOrder.txt the first new rank of
 // every order.
 void write_new_ranks(const ModelState& s, Runtime& rt, std::int32_t ranked) {
-  rt.units.open_or_stop(kLoopsUnit, "LoopsByOrder.txt", FileStatus::unknown);
-  rt.units.write_line(kLoopsUnit, list_line("      GridOrder     Start"));
+  rt.units.open_or_stop(unit::aux, "LoopsByOrder.txt", FileStatus::unknown);
+  rt.units.write_line(unit::aux, list_line("      GridOrder     Start"));
   bool first = true;
   std::int32_t last_order = 0;
   for (std::int32_t n = 1; n <= ranked; ++n) {
     const std::int32_t order = s.ORDER_2D(s.YYY(n), s.XXX(n));
-    rt.units.write_line(kNewRankUnit, list_line(order, n));
-    if (first || order != last_order) rt.units.write_line(kLoopsUnit, list_line(order, n));
+    rt.units.write_line(unit::new_ranks, list_line(order, n));
+    if (first || order != last_order) rt.units.write_line(unit::aux, list_line(order, n));
     first = false;
     last_order = order;
   }
-  rt.units.close(kLoopsUnit);
+  rt.units.close(unit::aux);
 }
 
 void order_for_parallel_computing(ModelState& s, Runtime& rt) {

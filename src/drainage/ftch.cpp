@@ -4,6 +4,7 @@
 
 #include "drainage/drainage.h"
 #include "drainage/network.h"
+#include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 
@@ -11,7 +12,6 @@ namespace zel {
 
 namespace {
 
-constexpr int kRunLog = 51;
 constexpr const char* kAllocationFailed = "**Allocation failed  in fetch_2d @41**";
 
 constexpr const char* kHeading[9] = {"",
@@ -64,7 +64,7 @@ void runs_in_direction(int d, const std::int32_t* reach,
 // The listing of one direction in the run log: its heading, then the rows from the north, each
 // value cut to its whole part.
 void write_listing(const ModelState& s, Runtime& rt, int d) {
-  rt.units.write_line(kRunLog, list_line(kHeading[d]));
+  rt.units.write_line(unit::log, list_line(kHeading[d]));
   std::string record;
   for (std::int32_t j = s.ycount; j >= 1; --j) {
     record.clear();
@@ -72,7 +72,7 @@ void write_listing(const ModelState& s, Runtime& rt, int d) {
     for (std::int32_t i = 1; i <= s.xcount; ++i)
       w << static_cast<std::int64_t>(s.FETCH_2D(j, i, d));
     w.finish();
-    rt.units.write(kRunLog, record);
+    rt.units.write(unit::log, record);
   }
 }
 

@@ -3,17 +3,13 @@
 
 #include "drainage/drainage.h"
 #include "drainage/network.h"
+#include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 
 namespace zel {
 
 namespace {
-
-constexpr int kErrorUnit = 39;
-constexpr int kLinkUnit = 1004;
-constexpr int kNextUnit = 1002;
-constexpr int kRankUnit = 1005;
 
 // The first map error of the run opens the error file with its title lines.
 constexpr const char* kFirstErrorLayout =
@@ -26,13 +22,13 @@ void report_map_errors(const std::vector<MapError>& errors, Runtime& rt, std::in
   for (const MapError& e : errors) {
     ++no_errors;
     const char* layout = no_errors == 1 ? kFirstErrorLayout : kErrorLayout;
-    rt.units.write_line(kErrorUnit, format(layout, e.n, e.row, e.col, e.next));
+    rt.units.write_line(unit::map_errors, format(layout, e.n, e.row, e.col, e.next));
   }
 }
 
 void write_links(const ModelState& s, Runtime& rt) {
   for (std::int32_t n = 1; n <= s.naa; ++n) {
-    rt.units.write_line(kLinkUnit, list_line(n, s.NEXT_2D(s.YYY(n), s.XXX(n))));
+    rt.units.write_line(unit::links, list_line(n, s.NEXT_2D(s.YYY(n), s.XXX(n))));
   }
 }
 
@@ -71,21 +67,22 @@ class PointLines {
 // next.xyz: every cell, from the southern row up and from west to east.
 void write_cell_points(const ModelState& s, Runtime& rt) {
   PointLines points(s);
-  rt.units.open_or_stop(kNextUnit, "next.xyz", FileStatus::replace);
+  rt.units.open_or_stop(unit::next_points, "next.xyz", FileStatus::replace);
   for (std::int32_t j = 1; j <= s.ycount; ++j) {
-    for (std::int32_t i = 1; i <= s.xcount; ++i) rt.units.write_line(kNextUnit, points.line(j, i));
+    for (std::int32_t i = 1; i <= s.xcount; ++i)
+      rt.units.write_line(unit::next_points, points.line(j, i));
   }
-  rt.units.close(kNextUnit);
+  rt.units.close(unit::next_points);
 }
 
 // rank_n2.xyz: the basin grids in rank order.
 void write_grid_points(const ModelState& s, Runtime& rt) {
   PointLines points(s);
-  rt.units.open_or_stop(kRankUnit, "rank_n2.xyz", FileStatus::replace);
+  rt.units.open_or_stop(unit::rank_points, "rank_n2.xyz", FileStatus::replace);
   for (std::int32_t n = 1; n <= s.naa; ++n) {
-    rt.units.write_line(kRankUnit, points.line(s.YYY(n), s.XXX(n)));
+    rt.units.write_line(unit::rank_points, points.line(s.YYY(n), s.XXX(n)));
   }
-  rt.units.close(kRankUnit);
+  rt.units.close(unit::rank_points);
 }
 
 }  // namespace

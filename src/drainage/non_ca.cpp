@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "drainage/drainage.h"
+#include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 
@@ -12,7 +13,6 @@ namespace zel {
 
 namespace {
 
-constexpr int kUnit = 200;
 const char* const kAllocationFailure = "**Allocation failed for nca in non_da @ 57**";
 
 enum class NcaProjection { utm, latlong, cartesian, refused };
@@ -137,7 +137,7 @@ void show_file_found(Runtime& rt) {
 }
 
 void open_pixel_file(const ModelState& s, Runtime& rt) {
-  if (rt.units.open(kUnit, s.FLN(200).view(), FileStatus::unknown) != IoStatus::ok) {
+  if (rt.units.open(unit::nca, s.FLN(200).view(), FileStatus::unknown) != IoStatus::ok) {
     rt.console.write_line(list_line("problems opening file= ", s.FLN(200).first(40)));
     rt.console.write_line("");
     stop_run("Program aborted in non_da @ 49");
@@ -162,17 +162,17 @@ PixelCounts allocate_shares(ModelState& s, Runtime& rt) {
 // The header pass, then the file read again from its top to the end of the header and the pixel
 // rows counted; the file is closed after them.
 PixelGrid read_and_count_pixels(const ModelState& s, Runtime& rt, PixelCounts& counts) {
-  RecordSource& src = rt.units.source(kUnit);
+  RecordSource& src = rt.units.source(unit::nca);
   const PixelGrid grid = read_nca_header(src, rt).grid;
   if (grid.xcount < 1 || grid.ycount < 1) {
     stop_run("Program aborted in non_ca: nca.r2s has xCount " + std::to_string(grid.xcount) +
              " and yCount " + std::to_string(grid.ycount) + "; both must be above 0");
   }
-  rt.units.rewind(kUnit);
+  rt.units.rewind(unit::nca);
   skip_to_end_of_header(src);
   rt.console.write_line(list_line(" reading the nca file "));
   count_pixel_rows(src, s, grid, counts);
-  rt.units.close(kUnit);
+  rt.units.close(unit::nca);
   return grid;
 }
 
@@ -199,12 +199,12 @@ void write_nca_xyz(const ModelState& s, Runtime& rt) {
       out += list_line(x, y, s.NCA(j, i));
       out += '\n';
       if (out.size() >= kBlock) {
-        rt.units.write(kUnit, out);
+        rt.units.write(unit::nca, out);
         out.clear();
       }
     }
   }
-  rt.units.write(kUnit, out);
+  rt.units.write(unit::nca, out);
 }
 
 }  // namespace
@@ -250,15 +250,15 @@ void non_ca(ModelState& s, Runtime& rt) {
 
   show_extents(rt, grid);
   rt.console.write_line(list_line(" counting pixels "));
-  rt.units.write_line(51, list_line("   class   col  row   total   # in class"));
+  rt.units.write_line(unit::log, list_line("   class   col  row   total   # in class"));
 
   rt.console.write_line(list_line(" calculating the nca on each cell "));
   compute_nca_shares(counts, s.NCA);
 
   rt.console.write_line(list_line(" writing the nca.xyz file "));
-  rt.units.open_or_stop(kUnit, "nca.xyz", FileStatus::unknown);
+  rt.units.open_or_stop(unit::nca, "nca.xyz", FileStatus::unknown);
   write_nca_xyz(s, rt);
-  rt.units.close(kUnit);
+  rt.units.close(unit::nca);
 
   rt.console.write_line("");
   rt.console.write_line(list_line(" done computing non contributing areas"));

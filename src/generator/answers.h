@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "model/model_state.h"
+#include "model/unit_numbers.h"
 #include "runtime/runtime.h"
 
 namespace zel {
 
-inline constexpr int kAnswersUnit = 99;
+inline constexpr int kAnswersUnit = unit::aux;
 inline constexpr std::string_view kAnswersFile = "zel_responses.txt";
 
 // The repeat counts k of the outlet and inlet lines, layout (A23,<k>I8), so that the count and

@@ -9,14 +9,13 @@
 #include "generator/console_text.h"
 #include "generator/map_section.h"
 #include "generator/phases.h"
+#include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 
 namespace zel {
 
 namespace {
-
-constexpr int kLogUnit = 51;
 
 const MapSectionMember kRiverClass{
     .fixed_layout = "(999I2)",
@@ -73,7 +72,7 @@ void move_outlets_to_receiving_grids(ModelState& s, Runtime& rt) {
     s.no_outlets = 1;
     return;
   }
-  rt.units.write_line(kLogUnit, list_line("revised outlet grids to receiving grids:"));
+  rt.units.write_line(unit::log, list_line("revised outlet grids to receiving grids:"));
   bool failed = false;
   for (std::int32_t l = 1; l <= s.no_outlets; ++l) {
     const std::int32_t chosen = s.LASTGRID(l);
@@ -83,14 +82,14 @@ void move_outlets_to_receiving_grids(ModelState& s, Runtime& rt) {
       continue;
     }
     const std::int32_t next = s.NEXT_2D(s.YYY(chosen), s.XXX(chosen));
-    rt.units.write_line(kLogUnit, list_line(l, chosen, " > ", next));
+    rt.units.write_line(unit::log, list_line(l, chosen, " > ", next));
     s.LASTGRID(l) = next;
     if (next < 1 || next > s.na) {
       report_bad_outlet(s, rt, next);
       failed = true;
     }
   }
-  rt.units.write_line(kLogUnit, "");
+  rt.units.write_line(unit::log, "");
   if (failed) stop_run("Program aborted");
 }
 

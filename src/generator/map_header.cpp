@@ -9,6 +9,7 @@
 #include "generator/cell_areas.h"
 #include "generator/console_text.h"
 #include "generator/phases.h"
+#include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"
@@ -17,18 +18,13 @@ namespace zel {
 
 namespace {
 
-constexpr int kMapUnit = 31;
-constexpr int kParUnit = 32;
-constexpr int kCopyUnit = 40;
-constexpr int kLogUnit = 51;
-
 void open_map_file(ModelState& s, Runtime& rt) {
   if (!UnitTable::exists(s.FN1.trimmed())) {
     rt.console.write_line(list_line("file ", s.FN1.first(40), " not found"));
     rt.console.write_line("");
     stop_run("Program aborted in zel.exe @ 324");
   }
-  if (rt.units.open(kMapUnit, s.FN1.view(), FileStatus::old_file) != IoStatus::ok) {
+  if (rt.units.open(unit::map, s.FN1.view(), FileStatus::old_file) != IoStatus::ok) {
     rt.console.write_line(list_line(" Unable to open the file ", s.FN1.trimmed()));
     show(rt.console,
          {" Are you in the proper directory?", " Did you enter the proper map file name?",
@@ -45,7 +41,7 @@ void open_par_file(ModelState& s, Runtime& rt) {
     return;
   }
   errno = 0;
-  if (rt.units.open(kParUnit, name.view(), FileStatus::old_file) == IoStatus::ok) {
+  if (rt.units.open(unit::par, name.view(), FileStatus::old_file) == IoStatus::ok) {
     s.par_flag = 'y';
     return;
   }
@@ -56,7 +52,7 @@ void open_par_file(ModelState& s, Runtime& rt) {
       "' Probable cause: missing basin/dora.par input file')",
       name.first(30));
   rt.console.write_line(warning);
-  rt.units.write_line(kLogUnit, warning);  // the run log is not open yet: this goes to fort.51
+  rt.units.write_line(unit::log, warning);  // the run log is not open yet: this goes to fort.51
   rt.console.write_line(list_line("iostat code =", code));
   stop_run("program aborted in zel @ 139");
 }
@@ -93,7 +89,7 @@ void open_report_files(Runtime& rt) {
   }
   open_report_or_stop(rt, 37, "old_format.shd");
   open_report_or_stop(rt, 38, "ssdata.out");
-  open_report_or_stop(rt, kLogUnit, "zel_info.txt");
+  open_report_or_stop(rt, unit::log, "zel_info.txt");
 }
 
 void allocate_comment_store(ModelState& s) {
@@ -106,7 +102,7 @@ void allocate_comment_store(ModelState& s) {
 // Tells the two layouts apart by the first character, and keeps the '#' lines at the top of an
 // EnSim-style map (columns 41 to 80 of each, as a 40-character text read through A79 keeps).
 void read_top_comments(ModelState& s, Runtime& rt) {
-  RecordSource& src = rt.units.source(kMapUnit);
+  RecordSource& src = rt.units.source(unit::map);
   char lead = ' ';
   (void)try_read_fixed(src, "(A1,A79)", lead, s.HDRCOMMENT(1));  // an empty file: older layout
   if (lead != '#' && lead != ':') {
@@ -121,7 +117,7 @@ void read_top_comments(ModelState& s, Runtime& rt) {
     ++n;
     const IoStatus st = try_read_fixed(src, "(A1,A79)", lead, s.HDRCOMMENT(n));
     const std::string echo = format("(A1,A79)", lead, s.HDRCOMMENT(n));
-    rt.units.write_line(kLogUnit, echo);
+    rt.units.write_line(unit::log, echo);
     rt.console.write_line(echo);
     if (st != IoStatus::ok) {
       rt.console.write_line(list_line("error on line ", n, " of file", s.FN1.trimmed()));
@@ -135,7 +131,7 @@ void read_top_comments(ModelState& s, Runtime& rt) {
 // Reads the value after the keyword at the start of the header line.
 template <class T>
 void read_keyword_value(ModelState& s, Runtime& rt, T& value) {
-  StringSource line(s.LINE.str(), describe_unit(kMapUnit, rt.units.file_name(kMapUnit)));
+  StringSource line(s.LINE.str(), describe_unit(unit::map, rt.units.file_name(unit::map)));
   Text<50> keyword;
   read_list(line, keyword, value);
 }
@@ -145,7 +141,7 @@ bool starts_with(const Text80& line, std::string_view word) {
 }
 
 void read_header_line(ModelState& s, Runtime& rt) {
-  read_fixed(rt.units.source(kMapUnit), "(A80)", s.LINE);
+  read_fixed(rt.units.source(unit::map), "(A80)", s.LINE);
   if (starts_with(s.LINE, ":EndHeader")) s.LINE = ":endHeader";
   rt.console.write_line(list_line(s.LINE.first(60)));
 
@@ -167,7 +163,7 @@ void read_header_line(ModelState& s, Runtime& rt) {
 }
 
 void read_keyword_header(ModelState& s, Runtime& rt) {
-  rt.units.rewind(kMapUnit);
+  rt.units.rewind(unit::map);
   do {
     read_header_line(s, rt);
   } while (!starts_with(s.LINE, ":endHeader"));
@@ -234,7 +230,7 @@ void confirm_class_count(const ModelState& s, Runtime& rt) {
 void copy_header_to_fort40(const ModelState& s, Runtime& rt) {
   const bool latlong = s.COORDSYS == Text10("LATLONG");
   const std::string_view real_layout = latlong ? "F12.5" : "F12.3";
-  auto line = [&](const std::string& text) { rt.units.write_line(kCopyUnit, text); };
+  auto line = [&](const std::string& text) { rt.units.write_line(unit::map_copy, text); };
   auto real_line = [&](std::string_view key, float v) {
     line(format("('" + std::string(key) + "'," + std::string(real_layout) + ")", v));
   };

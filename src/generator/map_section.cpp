@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "generator/cell_areas.h"
+#include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"
@@ -15,9 +16,6 @@ namespace zel {
 
 namespace {
 
-constexpr int kMapUnit = 31;
-constexpr int kCopyUnit = 40;
-constexpr int kLogUnit = 51;
 // A table of a large grid goes to the run log in pieces of about this size.
 constexpr std::size_t kFlushSize = std::size_t{1} << 20;
 
@@ -62,11 +60,11 @@ void append_row(std::string& out, const Layout& layout, std::span<const T> row, 
 // Writes the copy of a row to unit 40; false when a checked copy failed.
 bool write_copy(Runtime& rt, std::string_view records, CopyCheck check) {
   if (check == CopyCheck::unit_error) {
-    rt.units.write(kCopyUnit, records);
+    rt.units.write(unit::map_copy, records);
     return true;
   }
   try {
-    rt.units.write(kCopyUnit, records);
+    rt.units.write(unit::map_copy, records);
     return true;
   } catch (const Stop& e) {
     if (e.kind() != Ending::io_error) throw;
@@ -87,13 +85,13 @@ bool write_copy(Runtime& rt, std::string_view records, CopyCheck check) {
 
 void read_title(ModelState& s, Runtime& rt, RecordSource& src) {
   read_fixed(src, "(A80)", s.COMMENT);
-  if (!s.ensim_map_flag) rt.units.write_line(kCopyUnit, format("(A80)", s.COMMENT));
+  if (!s.ensim_map_flag) rt.units.write_line(unit::map_copy, format("(A80)", s.COMMENT));
 }
 
 template <class T>
 void read_section(ModelState& s, Runtime& rt, const MapSectionMember& m, Array2<T>& grid) {
   check_shape(s, grid);
-  RecordSource& src = rt.units.source(kMapUnit);
+  RecordSource& src = rt.units.source(unit::map);
   if (m.title_line) read_title(s, rt, src);
 
   const bool older = !s.ensim_map_flag;
@@ -149,11 +147,11 @@ void write_table(const ModelState& s, Runtime& rt, const GridTable& t, RowOf row
       for (std::int32_t j = 0; j < s.xcount; ++j) w << values[j];
     }
     if (out.size() >= kFlushSize) {
-      rt.units.write(kLogUnit, out);
+      rt.units.write(unit::log, out);
       out.clear();
     }
   }
-  rt.units.write(kLogUnit, out);
+  rt.units.write(unit::log, out);
 }
 
 }  // namespace
