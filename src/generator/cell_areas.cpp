@@ -201,11 +201,6 @@ std::int32_t dem_progress_step(std::int32_t ycount_temp) {
   return std::max(1, ycount_temp / 10);
 }
 
-std::int32_t truncated_int(float v) {
-  if (!(v >= -2147483648.0f && v < 2147483648.0f)) return INT32_MIN;
-  return static_cast<std::int32_t>(v);
-}
-
 void compute_cell_areas(ModelState& s, Runtime& rt) {
   s.slopemin = limited_slopemin(s.slopemin);
   compute_cell_areas_from_geometry(s);

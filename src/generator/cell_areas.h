@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/model_state.h"
+#include "runtime/truncate.h"
 
 namespace zel {
 
@@ -37,9 +38,5 @@ void add_dem_row(ModelState& s, std::int32_t ii);
 void compute_dem_means(ModelState& s);
 // Rows between two progress lines of the DEM pass: a tenth of the rows, at least one.
 std::int32_t dem_progress_step(std::int32_t ycount_temp);
-
-// A real truncated to a 4-byte integer as the processor does it: a value outside the integer
-// range, or not a number, gives the most negative integer.
-std::int32_t truncated_int(float v);
 
 }  // namespace zel

@@ -13,6 +13,7 @@
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"
+#include "runtime/truncate.h"
 
 namespace zel {
 
@@ -261,6 +262,12 @@ void copy_header_to_fort40(const ModelState& s, Runtime& rt) {
   line(format("(':endHeader          ')"));
 }
 
+// A count that is not a number, or beyond the integer range, cannot give the number of classes.
+void check_class_count(const ModelState& s) {
+  if (s.antype > -2147483647.0f && s.antype < 2147483647.0f) return;
+  stop_run("Program aborted: :classCount in the map header is not a usable class count");
+}
+
 }  // namespace
 
 void read_map_header(ModelState& s, Runtime& rt) {
@@ -273,6 +280,7 @@ void read_map_header(ModelState& s, Runtime& rt) {
   check_projection(s, rt);
   echo_header(s, rt);
   check_grid_geometry(s);
+  check_class_count(s);
   s.ntype = truncated_int(s.antype) - 1;
   settle_split(s, rt);
   confirm_class_count(s, rt);

@@ -11,6 +11,7 @@
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"
+#include "runtime/truncate.h"
 
 namespace zel {
 
