@@ -17,6 +17,7 @@ namespace {
 
 using test::four_by_four_basin;
 using test::make_grid_state;
+using test::random_grid_state;
 using test::rows_from_north;
 using test::ScriptedRuntime;
 using test::set_from_north;
@@ -120,13 +121,12 @@ TEST(Arrange, SortedRankingEqualsTheRepeatedSearchOnGridsFullOfTies) {
   const float values[] = {-5, -0.0f, 0, 1e-40f, 0.001f, 0.5f, 1, 1, 2, 3, 3, 100, inf, -inf, nan};
   std::mt19937 rng(6);
   for (int trial = 0; trial < 300; ++trial) {
-    const std::int32_t ycount = 1 + static_cast<std::int32_t>(rng() % 12);
-    const std::int32_t xcount = 1 + static_cast<std::int32_t>(rng() % 12);
-    ModelState fast = make_grid_state(ycount, xcount);
-    for (std::int32_t j = 1; j <= ycount; ++j)
-      for (std::int32_t i = 1; i <= xcount; ++i)
-        fast.ELV_2D(j, i) = trial % 3 == 0 ? static_cast<float>(rng() % 1000) / 10.0f
-                                           : values[rng() % std::size(values)];
+    ModelState fast =
+        random_grid_state(rng, 12, [&](ModelState& s, std::int32_t j, std::int32_t i) {
+          s.ELV_2D(j, i) = trial % 3 == 0 ? static_cast<float>(rng() % 1000) / 10.0f
+                                          : values[rng() % std::size(values)];
+        });
+    const std::int32_t ycount = fast.ycount, xcount = fast.xcount;
     ModelState literal = fast;
     const std::int32_t na =
         rank_by_elevation(fast.ELV_2D, ycount, xcount, fast.RANK_2D, fast.YYY, fast.XXX);

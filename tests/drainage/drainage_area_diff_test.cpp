@@ -13,6 +13,8 @@
 namespace zel {
 namespace {
 
+using test::rank_with_outlets;
+
 // The state the main program builds from a generated map: elevations, in-basin areas in square
 // metres and direction codes.
 ModelState state_of(const mapgen::GeneratedMap& map) {
@@ -26,14 +28,6 @@ ModelState state_of(const mapgen::GeneratedMap& map) {
       s.S_2D(j, i) = map.direction[k];
     }
   return s;
-}
-
-void rank_with_outlets(ModelState& s) {
-  s.na = rank_by_elevation(s.ELV_2D, s.ycount, s.xcount, s.RANK_2D, s.YYY, s.XXX);
-  s.outlets_found = 0;
-  for (std::int32_t n = 1; n <= s.na; ++n)
-    if (s.FRAC_2D(s.YYY(n), s.XXX(n)) <= 0.0f) ++s.outlets_found;
-  s.naa = s.na - s.outlets_found;
 }
 
 // The basin's drainage areas in a topological order of its own: a cell is done once all its

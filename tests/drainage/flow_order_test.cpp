@@ -13,6 +13,8 @@ namespace {
 
 using test::four_by_four_basin;
 using test::make_grid_state;
+using test::random_grid_state;
+using test::rank_with_outlets;
 using test::read_file;
 using test::rows_from_north;
 using test::ScriptedRuntime;
@@ -20,6 +22,13 @@ using test::set_from_north;
 using test::TempDir;
 
 using Grid = std::vector<std::vector<std::int32_t>>;
+
+// LoopsByOrder.txt of the four-by-four basin: where each of its three levels starts.
+const std::string kBasinLevelStarts =
+    "       GridOrder     Start\n"
+    "            1           1\n"
+    "            2           4\n"
+    "            3           5\n";
 
 TEST(FlowOrder, AnswerYRanksTheFourByFourBasinByLevelAndWritesItsFiles) {
   TempDir dir;
@@ -47,11 +56,7 @@ TEST(FlowOrder, AnswerYRanksTheFourByFourBasinByLevelAndWritesItsFiles) {
   con.rt().units.flush_all();  // units 1000 and 1003 stay open to the end of the run
   const std::string shown = con.shown();
   EXPECT_EQ(shown.substr(shown.rfind("?\n\n") + 3), "            5           2\n");
-  EXPECT_EQ(read_file("LoopsByOrder.txt"),
-            "       GridOrder     Start\n"
-            "            1           1\n"
-            "            2           4\n"
-            "            3           5\n");
+  EXPECT_EQ(read_file("LoopsByOrder.txt"), kBasinLevelStarts);
   EXPECT_EQ(read_file("fort.1003"),
             "            1           1\n"
             "            1           2\n"
@@ -90,11 +95,7 @@ TEST(FlowOrder, WithoutOutletsTheLastLevelLineIsTheLargestLevel) {
   arrange(s, con.rt());
   EXPECT_EQ(s.naa, 5);
   EXPECT_EQ(s.ORDER_2D(1, 3), 3);
-  EXPECT_EQ(read_file("LoopsByOrder.txt"),
-            "       GridOrder     Start\n"
-            "            1           1\n"
-            "            2           4\n"
-            "            3           5\n");
+  EXPECT_EQ(read_file("LoopsByOrder.txt"), kBasinLevelStarts);
 }
 
 TEST(FlowOrder, NeighboursOnTheOuterRowsAndColumnsCountOnlyAlongTheirOwnLine) {
@@ -188,20 +189,14 @@ struct LiteralFlowOrder {
 TEST(FlowOrder, OnePassAndABucketSortEqualTheLiteralPhaseOnRandomGrids) {
   std::mt19937 rng(105);
   for (int trial = 0; trial < 400; ++trial) {
-    const std::int32_t ycount = 1 + static_cast<std::int32_t>(rng() % 10);
-    const std::int32_t xcount = 1 + static_cast<std::int32_t>(rng() % 10);
-    ModelState fast = make_grid_state(ycount, xcount);
-    for (std::int32_t j = 1; j <= ycount; ++j)
-      for (std::int32_t i = 1; i <= xcount; ++i) {
-        fast.ELV_2D(j, i) = static_cast<float>(static_cast<int>(rng() % 8) - 1);  // ties, and 0
-        fast.FRAC_2D(j, i) = rng() % 5 == 0 ? 0.0f : 1.0f;  // outlets anywhere, high ones too
-        fast.S_2D(j, i) = static_cast<std::int32_t>(rng() % 11) - 1;
-      }
-    fast.na = rank_by_elevation(fast.ELV_2D, ycount, xcount, fast.RANK_2D, fast.YYY, fast.XXX);
-    std::int32_t outlets = 0;
-    for (std::int32_t n = 1; n <= fast.na; ++n)
-      if (fast.FRAC_2D(fast.YYY(n), fast.XXX(n)) <= 0.0f) ++outlets;
-    fast.naa = fast.na - outlets;
+    ModelState fast =
+        random_grid_state(rng, 10, [&](ModelState& s, std::int32_t j, std::int32_t i) {
+          s.ELV_2D(j, i) = static_cast<float>(static_cast<int>(rng() % 8) - 1);  // ties, and 0
+          s.FRAC_2D(j, i) = rng() % 5 == 0 ? 0.0f : 1.0f;  // outlets anywhere, high ones too
+          s.S_2D(j, i) = static_cast<std::int32_t>(rng() % 11) - 1;
+        });
+    const std::int32_t ycount = fast.ycount, xcount = fast.xcount;
+    rank_with_outlets(fast);
     ModelState literal = fast;
 
     const InflowSets counted =

@@ -14,6 +14,7 @@ namespace zel {
 namespace {
 
 using test::make_grid_state;
+using test::random_grid_state;
 using test::read_file;
 using test::ScriptedRuntime;
 using test::TempDir;
@@ -168,14 +169,12 @@ TEST(Ftch, RunLengthSweepEqualsTheCellByCellWalkOnRandomLakes) {
   const std::int32_t reaches[] = {0, 0, 0, 1, 1, 1, 1, 2, -3};
   std::mt19937 rng(107);
   for (int trial = 0; trial < 300; ++trial) {
-    const std::int32_t ycount = 1 + static_cast<std::int32_t>(rng() % 12);
-    const std::int32_t xcount = 1 + static_cast<std::int32_t>(rng() % 12);
-    ModelState fast = make_grid_state(ycount, xcount);
-    for (std::int32_t j = 1; j <= ycount; ++j)
-      for (std::int32_t i = 1; i <= xcount; ++i) {
-        fast.IREACH_2D(j, i) = reaches[rng() % std::size(reaches)];
-        fast.ELV_2D(j, i) = static_cast<float>(static_cast<int>(rng() % 20) - 2);
-      }
+    ModelState fast =
+        random_grid_state(rng, 12, [&](ModelState& s, std::int32_t j, std::int32_t i) {
+          s.IREACH_2D(j, i) = reaches[rng() % std::size(reaches)];
+          s.ELV_2D(j, i) = static_cast<float>(static_cast<int>(rng() % 20) - 2);
+        });
+    const std::int32_t ycount = fast.ycount, xcount = fast.xcount;
     fast.na = rank_by_elevation(fast.ELV_2D, ycount, xcount, fast.RANK_2D, fast.YYY, fast.XXX);
     fast.naa = fast.na == 0 ? 0 : static_cast<std::int32_t>(rng() % (fast.na + 1));
     ModelState literal = fast;

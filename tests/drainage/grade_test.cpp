@@ -16,6 +16,7 @@ namespace {
 
 using test::four_by_four_basin;
 using test::make_grid_state;
+using test::random_grid_state;
 using test::read_file;
 using test::rows_from_north;
 using test::ScriptedRuntime;
@@ -201,16 +202,13 @@ TEST(Grade, LinkingCellByCellEqualsTheRankOrderLinkingOnRandomGrids) {
   const float lengths[] = {1000.0f, 30.5f, 0.0f};
   std::mt19937 rng(103);
   for (int trial = 0; trial < 300; ++trial) {
-    const std::int32_t ycount = 1 + static_cast<std::int32_t>(rng() % 9);
-    const std::int32_t xcount = 1 + static_cast<std::int32_t>(rng() % 9);
-    ModelState fast = make_grid_state(ycount, xcount);
+    ModelState fast = random_grid_state(rng, 9, [&](ModelState& s, std::int32_t j, std::int32_t i) {
+      s.ELV_2D(j, i) = elevations[rng() % std::size(elevations)];
+      s.S_2D(j, i) = static_cast<std::int32_t>(rng() % 11) - 1;
+    });
+    const std::int32_t ycount = fast.ycount, xcount = fast.xcount;
     fast.al = lengths[trial % 3];
     fast.CH_LENGTH_2D.fill(kDefaultLength);
-    for (std::int32_t j = 1; j <= ycount; ++j)
-      for (std::int32_t i = 1; i <= xcount; ++i) {
-        fast.ELV_2D(j, i) = elevations[rng() % std::size(elevations)];
-        fast.S_2D(j, i) = static_cast<std::int32_t>(rng() % 11) - 1;
-      }
     fast.na = rank_by_elevation(fast.ELV_2D, ycount, xcount, fast.RANK_2D, fast.YYY, fast.XXX);
     fast.naa = fast.na == 0 ? 0 : static_cast<std::int32_t>(rng() % (fast.na + 1));
     if (trial % 2 == 1) {  // the ranks of the parallel ordering put low grids before high ones

@@ -1,13 +1,13 @@
-// Model states built by hand for the drainage tests: a grid with every array the drainage
-// routines touch, and cell values given row by row from the north, as a map file lists them.
+// Model states for the drainage tests: a grid with every array the drainage routines touch, its
+// cells given by hand row by row from the north (support/grid_rows.h) or drawn at random.
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
-#include <string>
-#include <vector>
+#include <random>
 
+#include "drainage/network.h"
 #include "model/model_state.h"
+#include "support/grid_rows.h"
 
 namespace zel::test {
 
@@ -33,33 +33,26 @@ inline ModelState make_grid_state(std::int32_t ycount, std::int32_t xcount) {
   return s;
 }
 
-// Sets the cells of `a` from rows listed north first, each from west to east.
-template <class T>
-void set_from_north(Array2<T>& a, std::initializer_list<std::initializer_list<T>> rows) {
-  std::int64_t j = static_cast<std::int64_t>(rows.size());
-  for (const auto& row : rows) {
-    std::int64_t i = 1;
-    for (T v : row) a(j, i++) = v;
-    --j;
-  }
+// A state of 1 to `max_side` rows and as many columns, drawn from `rng` in that order, whose
+// cells `fill(s, j, i)` then sets from the south-western one, row by row.
+template <class Fill>
+ModelState random_grid_state(std::mt19937& rng, std::int32_t max_side, Fill fill) {
+  const std::int32_t ycount = 1 + static_cast<std::int32_t>(rng() % max_side);
+  const std::int32_t xcount = 1 + static_cast<std::int32_t>(rng() % max_side);
+  ModelState s = make_grid_state(ycount, xcount);
+  for (std::int32_t j = 1; j <= ycount; ++j)
+    for (std::int32_t i = 1; i <= xcount; ++i) fill(s, j, i);
+  return s;
 }
 
-// The cells of rows 1..ycount and columns 1..xcount, listed north first.
-template <class T>
-std::vector<std::vector<T>> rows_from_north(const Array2<T>& a, std::int32_t ycount,
-                                            std::int32_t xcount) {
-  std::vector<std::vector<T>> rows;
-  for (std::int32_t j = ycount; j >= 1; --j) {
-    std::vector<T> row;
-    for (std::int32_t i = 1; i <= xcount; ++i) row.push_back(a(j, i));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-template <class T>
-std::vector<std::vector<T>> zeros(std::int32_t ycount, std::int32_t xcount) {
-  return std::vector<std::vector<T>>(ycount, std::vector<T>(xcount, T{}));
+// Ranks the cells by elevation as the ranking does, counting as outlets the ranked cells with no
+// area in the basin: na, naa and outlets_found.
+inline void rank_with_outlets(ModelState& s) {
+  s.na = rank_by_elevation(s.ELV_2D, s.ycount, s.xcount, s.RANK_2D, s.YYY, s.XXX);
+  s.outlets_found = 0;
+  for (std::int32_t n = 1; n <= s.na; ++n)
+    if (s.FRAC_2D(s.YYY(n), s.XXX(n)) <= 0.0f) ++s.outlets_found;
+  s.naa = s.na - s.outlets_found;
 }
 
 // The basin of the drainage tests: four grids inside a blank border, draining to one outlet in

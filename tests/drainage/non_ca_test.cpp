@@ -10,15 +10,14 @@
 
 #include "drainage/drainage.h"
 #include "runtime/runtime.h"
-#include "support/scripted_runtime.h"
-#include "support/temp_dir.h"
+#include "support/state_fixture.h"
+#include "support/stops.h"
 
 namespace zel {
 namespace {
 
+using test::expect_stop;
 using test::read_file;
-using test::ScriptedRuntime;
-using test::TempDir;
 using test::write_file;
 
 const std::string kFixture = std::string(ZEL_TEST_DATA) + "/nca/basin_2x2_pixels_4x4.r2s";
@@ -37,23 +36,9 @@ void set_basin(ModelState& s) {
 }
 
 // `typed` is what the user types on the console.
-struct Fixture {
-  explicit Fixture(const std::string& typed) : con(typed) { set_basin(s); }
-  TempDir dir;
-  ScriptedRuntime con;
-  Runtime& rt = con.rt();
-  ModelState s;
+struct Fixture : test::StateFixture {
+  explicit Fixture(const std::string& typed) : StateFixture(typed) { set_basin(s); }
 };
-
-void expect_stop(const std::function<void()>& run, Ending kind, const std::string& text) {
-  try {
-    run();
-    FAIL() << "no stop, expected: " << text;
-  } catch (const Stop& stop) {
-    EXPECT_EQ(stop.kind(), kind);
-    EXPECT_NE(std::string(stop.what()).find(text), std::string::npos) << stop.what();
-  }
-}
 
 // nca.r2s with the given projection lines (line 13 on) before the common geometry lines, and a
 // 4 x 4 pixel grid of 50 m over the basin.

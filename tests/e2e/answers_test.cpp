@@ -6,41 +6,27 @@
 #include <utility>
 #include <vector>
 
+#include "support/answers_file.h"
 #include "support/run_zel.h"
+#include "support/strings.h"
 
 namespace zel {
 namespace {
 
+using test::contains;
+using test::lines;
 using test::read_file;
 using test::write_file;
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-// The answers file the dialogue below writes, byte for byte (as gfortran writes its layouts).
-const std::string kDialogueAnswers = joined({
-    "version_#                     4",
-    "map_file_name                 dora.map                                ",
-    "par_file_name                 na                                      ",
-    "initial                       NK                                      ",
-    "no_outlets_&_locations        2    1482    1043",
-    "no_inlets_&_locations         0",
-    "wetland_split_%                 25.0000000",
-    "split_type_1~2                1",
-    "min_allowed_slope                0.0001000",
-    "adjust_frac_y|n               n",
-    "nca_choice_1|2                0",
-    "%_to_use(choice_1)               0.0000000",
-    "nca_classes(1-3)(choice_2)    0",
-    "create_max|mean.r2c_y~n       n",
-});
+// The answers file the dialogue below writes, byte for byte (as gfortran writes its layouts):
+// the names fill 40 columns, and there are two outlets and a wetland split of 25.
+const std::string kDialogueAnswers = lines(
+    test::with_lines(test::answers_file_lines(),
+                     {{2, "map_file_name                 dora.map                                "},
+                      {3, "par_file_name                 na                                      "},
+                      {4, "initial                       NK                                      "},
+                      {5, "no_outlets_&_locations        2    1482    1043"},
+                      {7, "wetland_split_%                 25.0000000"}}));
 
 // Typed in the dialogue, from the first question to the pause before the file is written: two
 // outlets, no inlet, a split of 25 with the invalid split type 3 (and Enter at its warning).
@@ -74,7 +60,7 @@ TEST(Answers, AnAnswersFileWithEditedKeysAndCommasIsReadByPositionAndLeftAsItIs)
   write_file("class_combine.csv", "");
   write_file("dora.map", "");
   write_file("nca.r2s", "");
-  const std::string answers = joined({
+  const std::string answers = lines({
       "version_#,4",
       "map,dora.map",
       "par,na",
@@ -101,7 +87,7 @@ TEST(Answers, AnAnswersFileWithEditedKeysAndCommasIsReadByPositionAndLeftAsItIs)
                        " Found zel_responses.txt\n"
                        " map" +
                            std::string(22, ' ') + "dora.map" + std::string(32, ' ') + "\n"));
-  EXPECT_TRUE(contains(r.out, joined({
+  EXPECT_TRUE(contains(r.out, lines({
                                   "",
                                   "version_#                     4",
                                   "map_file_name                 dora.map                       "
@@ -147,9 +133,7 @@ TEST(Answers, EachStopEndsTheRunWithItsTextAndStatus1) {
   };
   // The good file with some of its lines (numbered from 1) replaced.
   auto with = [&](const std::vector<std::pair<int, std::string>>& changes) {
-    std::vector<std::string> lines = good;
-    for (const auto& [line, text] : changes) lines[line - 1] = text;
-    return joined(lines);
+    return lines(test::with_lines(good, changes));
   };
   struct Case {
     std::string answers;  // the answers file; none leads to the dialogue

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "support/run_zel.h"
+#include "support/strings.h"
+#include "support/test_maps.h"
 
 namespace zel {
 namespace {
@@ -10,13 +12,12 @@ namespace {
 TEST(ExitStatus, ARunThatEndsNormallyExitsWithZero) {
   test::TempDir dir;
   test::write_file("class_combine.csv", "");
-  test::write_file("dora.map", test::read_file(std::string(ZEL_TEST_DATA) + "/maps/ensim_4x3.map"));
+  test::write_file("dora.map", test::map_fixture("ensim_4x3.map"));
   test::write_file("zel_responses.txt",
                    "version_# 4\nmap dora.map\npar na\nwho NK\noutlets 0\ninlets 0\nsplit 0\n"
                    "type 1\nslope 0.1\nnca n\nchoice 0\nuse 0\nclasses 0\ndem n\n");
-  std::string typed;  // Enter at every pause, and no to every question
-  for (int i = 0; i < 100; ++i) typed += "n\n";
-  test::RunResult r = test::run_zel(typed);
+  // Enter at every pause, and no to every question.
+  test::RunResult r = test::run_zel(test::repeated("n\n", 100));
   EXPECT_EQ(r.status, 0) << r.err;
 }
 

@@ -10,29 +10,21 @@
 #include "generator/answers.h"
 #include "generator/phases.h"
 #include "runtime/stop.h"
+#include "support/answers_file.h"
 #include "support/scripted_runtime.h"
+#include "support/stops.h"
+#include "support/strings.h"
 #include "support/temp_dir.h"
 
 namespace zel {
 namespace {
 
+using test::answers_file_lines;
+using test::caught_stop;
+using test::contains;
 using test::read_file;
+using test::with_lines;
 using test::write_file;
-
-// Runs `step` and returns the stop it ended with, if any.
-template <class F>
-std::optional<Stop> stop_of(F step) {
-  try {
-    step();
-  } catch (const Stop& stop) {
-    return stop;
-  }
-  return std::nullopt;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // A state as the start of the run leaves it.
 std::unique_ptr<ModelState> started_state() {
@@ -43,30 +35,15 @@ std::unique_ptr<ModelState> started_state() {
   return s;
 }
 
-// The lines of a valid answers file; a test replaces the ones it is about.
-std::vector<std::string> answers_file_lines() {
-  return {
-      "version_#                     4",
-      "map_file_name                 dora.map",
-      "par_file_name                 na",
-      "initial                       NK",
-      "no_outlets_&_locations        1    1482",
-      "no_inlets_&_locations         0",
-      "wetland_split_%                  0.0000000",
-      "split_type_1~2                1",
-      "min_allowed_slope                0.0001000",
-      "adjust_frac_y|n               n",
-      "nca_choice_1|2                0",
-      "%_to_use(choice_1)               0.0000000",
-      "nca_classes(1-3)(choice_2)    0",
-      "create_max|mean.r2c_y~n       n",
-  };
+void write_answers_file_lines(const std::vector<std::string>& file_lines) {
+  write_file("zel_responses.txt", test::lines(file_lines));
 }
 
-void write_answers_file_lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  write_file("zel_responses.txt", text);
+// Settles the answers of a state as the start of the run leaves it, the user typing what `con`
+// holds; returns the stop the run ended with, if any.
+std::optional<Stop> settle_started_state(test::ScriptedRuntime& con) {
+  auto s = started_state();
+  return caught_stop([&] { settle_answers(*s, con.rt()); });
 }
 
 class AnswersTest : public ::testing::Test {
@@ -136,7 +113,7 @@ TEST(StartRun, PreparesTheRunLongStateAndWaitsForEnterAfterTheNotices) {
 TEST(StartRun, EndOfInputAtThePauseEndsTheRunWithAReadErrorOnStandardInput) {
   ModelState s;
   test::ScriptedRuntime con("");
-  auto stop = stop_of([&] { start_run(s, con.rt(), {}); });
+  auto stop = caught_stop([&] { start_run(s, con.rt(), {}); });
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->exit_status(), 2);
   EXPECT_TRUE(contains(stop->what(), "standard input")) << stop->what();
@@ -298,7 +275,7 @@ TEST(SettleNca, OutOfRangeValuesStopTheRun) {
     s->nca_use = c.use;
     s->nca_classcount = c.classcount;
     test::ScriptedRuntime con;
-    auto stop = stop_of([&] { settle_nca(*s, con.rt(), Asking::no_questions); });
+    auto stop = caught_stop([&] { settle_nca(*s, con.rt(), Asking::no_questions); });
     ASSERT_TRUE(stop) << c.text;
     EXPECT_STREQ(stop->what(), c.text);
     EXPECT_EQ(stop->exit_status(), 1);
@@ -311,10 +288,9 @@ TEST(SettleNca, OutOfRangeValuesStopTheRun) {
 // ---- the answers path
 
 TEST_F(AnswersTest, AnOlderVersionIsReadAndShownAsRead) {
-  std::vector<std::string> lines = answers_file_lines();
-  lines[0] = "version_#                     3";
-  lines[4] = "no_outlets_&_locations        0";
-  write_answers_file_lines(lines);
+  write_answers_file_lines(
+      with_lines(answers_file_lines(),
+                 {{1, "version_#                     3"}, {5, "no_outlets_&_locations        0"}}));
   s_->LASTGRID(1) = 77;
   test::ScriptedRuntime con("\n");
   settle_answers(*s_, con.rt());
@@ -331,45 +307,41 @@ TEST_F(AnswersTest, AnOlderVersionIsReadAndShownAsRead) {
   EXPECT_FALSE(contains(shown, "\n par_file_name"));  // "na" is not looked for
 }
 
+// A valid answers file with its line `line` (from 1) replaced by `text`, which stops the run with
+// the text `stop` and status 1.
+struct StoppingLine {
+  int line;
+  std::string text;
+  std::string stop;
+  std::string shown = "";  // what the console shows last; not looked at when empty
+};
+
+void expect_stopping_line(const StoppingLine& c) {
+  write_answers_file_lines(with_lines(answers_file_lines(), {{c.line, c.text}}));
+  test::ScriptedRuntime con;
+  auto stop = settle_started_state(con);
+  ASSERT_TRUE(stop) << c.stop;
+  EXPECT_EQ(stop->what(), c.stop);
+  EXPECT_EQ(stop->exit_status(), 1);
+  if (c.shown.empty()) return;
+  const std::string shown = con.shown();
+  EXPECT_EQ(shown.substr(shown.size() - c.shown.size()), c.shown);
+}
+
 TEST_F(AnswersTest, MissingNamedFilesStopTheRun) {
-  struct Case {
-    int line;
-    std::string text;
-    std::string shown;
-    std::string stop;
-  };
-  const std::vector<Case> cases = {
-      {2, "map_file_name  gone.map",
+  const std::vector<StoppingLine> cases = {
+      {2, "map_file_name  gone.map", "Program aborted @ 212",
        " map_file_name            gone.map" + std::string(32, ' ') + "\n file:gone.map" +
-           std::string(52, ' ') + "\n not found - please check name\n",
-       "Program aborted @ 212"},
-      {3, "par_file_name  none",
+           std::string(52, ' ') + "\n not found - please check name\n"},
+      {3, "par_file_name  none", "Program aborted @ 220",
        " par_file_name            none" + std::string(36, ' ') +
-           "\n file not found - please check name\n",
-       "Program aborted @ 220"},
+           "\n file not found - please check name\n"},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string> lines = answers_file_lines();
-    lines[c.line - 1] = c.text;
-    write_answers_file_lines(lines);
-    auto s = started_state();
-    test::ScriptedRuntime con;
-    auto stop = stop_of([&] { settle_answers(*s, con.rt()); });
-    ASSERT_TRUE(stop) << c.stop;
-    EXPECT_EQ(stop->what(), c.stop);
-    EXPECT_EQ(stop->exit_status(), 1);
-    const std::string shown = con.shown();
-    EXPECT_EQ(shown.substr(shown.size() - c.shown.size()), c.shown);
-  }
+  for (const StoppingLine& c : cases) expect_stopping_line(c);
 }
 
 TEST_F(AnswersTest, GridCountsBeyondTheirListsStopTheRunNamingCountAndLimit) {
-  struct Case {
-    int line;
-    std::string text;
-    std::string stop;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<StoppingLine> cases = {
       {5, "no_outlets_&_locations 101",
        "Program aborted in zel: the number of outlet grids is 101; it must be 0 to 100"},
       {5, "no_outlets_&_locations -1",
@@ -377,17 +349,7 @@ TEST_F(AnswersTest, GridCountsBeyondTheirListsStopTheRunNamingCountAndLimit) {
       {6, "no_inlets_&_locations 100",
        "Program aborted in zel: the number of inlet grids is 100; it must be 0 to 99"},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string> lines = answers_file_lines();
-    lines[c.line - 1] = c.text;
-    write_answers_file_lines(lines);
-    auto s = started_state();
-    test::ScriptedRuntime con;
-    auto stop = stop_of([&] { settle_answers(*s, con.rt()); });
-    ASSERT_TRUE(stop) << c.stop;
-    EXPECT_EQ(stop->what(), c.stop);
-    EXPECT_EQ(stop->exit_status(), 1);
-  }
+  for (const StoppingLine& c : cases) expect_stopping_line(c);
 }
 
 TEST_F(AnswersTest, AHundredOutletsFitTheirLine) {
@@ -407,18 +369,15 @@ TEST_F(AnswersTest, AMissingLineOrABadValueEndsTheRunWithTheUnitLayersError) {
     std::vector<std::string> lines = answers_file_lines();
     lines.resize(missing_from - 1);
     write_answers_file_lines(lines);
-    auto s = started_state();
     test::ScriptedRuntime con;
-    auto stop = stop_of([&] { settle_answers(*s, con.rt()); });
+    auto stop = settle_started_state(con);
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->exit_status(), 2);
     EXPECT_TRUE(contains(stop->what(), "unit 99, file zel_responses.txt")) << stop->what();
   }
-  std::vector<std::string> lines = answers_file_lines();
-  lines[8] = "min_allowed_slope  0.0001x";
-  write_answers_file_lines(lines);
+  write_answers_file_lines(with_lines(answers_file_lines(), {{9, "min_allowed_slope  0.0001x"}}));
   test::ScriptedRuntime con;
-  auto stop = stop_of([&] { settle_answers(*s_, con.rt()); });
+  auto stop = caught_stop([&] { settle_answers(*s_, con.rt()); });
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->exit_status(), 2);
   EXPECT_TRUE(contains(stop->what(), "0.0001x")) << stop->what();
@@ -427,7 +386,7 @@ TEST_F(AnswersTest, AMissingLineOrABadValueEndsTheRunWithTheUnitLayersError) {
 TEST_F(AnswersTest, AnEmptyAnswersFileLeadsToTheDialogue) {
   write_file("zel_responses.txt", "");
   test::ScriptedRuntime con;  // no answers: the dialogue ends at its first question
-  auto stop = stop_of([&] { settle_answers(*s_, con.rt()); });
+  auto stop = caught_stop([&] { settle_answers(*s_, con.rt()); });
   EXPECT_TRUE(contains(con.shown(), " Found zel_responses.txt\n Old format zel_responses.txt"));
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->exit_status(), 2);
@@ -470,9 +429,8 @@ TEST_F(AnswersTest, DialogueRefusesRanksThatTheFiveColumnFieldWouldCutOrReadAsZe
   const std::vector<Case> cases = {{"123456", 1}, {"  1482", 1}, {"", 1},
                                    {"    0", 1},  {"  -3", 1},   {"x12", 2}};
   for (const Case& c : cases) {
-    auto s = started_state();
     test::ScriptedRuntime con("dora.map\nna\nNK\n2\n1043\n" + c.rank + "\n");
-    auto stop = stop_of([&] { settle_answers(*s, con.rt()); });
+    auto stop = settle_started_state(con);
     ASSERT_TRUE(stop) << c.rank;
     EXPECT_EQ(stop->exit_status(), c.status) << c.rank;
     if (c.status == 1) {
@@ -509,9 +467,8 @@ TEST_F(AnswersTest, DialogueStopsAtOnceOnAGridCountBeyondItsList) {
        "Program aborted in zel: the number of inlet grids is 100; it must be 0 to 99"},
   };
   for (const Case& c : cases) {
-    auto s = started_state();
     test::ScriptedRuntime con(c.typed);
-    auto stop = stop_of([&] { settle_answers(*s, con.rt()); });
+    auto stop = settle_started_state(con);
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->what(), c.stop);
     EXPECT_EQ(stop->exit_status(), 1);
@@ -521,9 +478,8 @@ TEST_F(AnswersTest, DialogueStopsAtOnceOnAGridCountBeyondItsList) {
 TEST_F(AnswersTest, EndOfInputDuringTheDialogueEndsTheRunWithAReadErrorOnStandardInput) {
   const std::string all = typed("1\n1482\n", "n\n");
   for (std::size_t cut : {std::size_t{0}, all.find("1482"), all.size() - 1}) {
-    auto s = started_state();
     test::ScriptedRuntime con(all.substr(0, cut));
-    auto stop = stop_of([&] { settle_answers(*s, con.rt()); });
+    auto stop = settle_started_state(con);
     ASSERT_TRUE(stop) << cut;
     EXPECT_EQ(stop->exit_status(), 2);
     EXPECT_TRUE(contains(stop->what(), "standard input")) << stop->what();

@@ -13,14 +13,15 @@
 
 #include "generator/phases.h"
 #include "runtime/runtime.h"
-#include "support/scripted_runtime.h"
-#include "support/temp_dir.h"
+#include "support/state_fixture.h"
+#include "support/strings.h"
 
 namespace zel {
 namespace {
 
-using test::ScriptedRuntime;
-using test::TempDir;
+using test::contains;
+
+using Fixture = test::StateFixture;
 
 const std::string kData = ZEL_TEST_DATA;
 
@@ -46,19 +47,6 @@ void set_map(ModelState& s, const char* coordsys, float xorigin, float yorigin, 
   s.nca_answer = 'n';
   s.dem_answer = 'n';
   s.slopemin = 0.001f;
-}
-
-// `typed` is what the user types on the console.
-struct Fixture {
-  explicit Fixture(const std::string& typed = "") : con(typed) {}
-  TempDir dir;
-  ScriptedRuntime con;
-  Runtime& rt = con.rt();
-  ModelState s;
-};
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 TEST(CellAreas, MetricGridsTakeTheirCellSize) {

@@ -10,32 +10,19 @@
 namespace zel {
 namespace {
 
+using test::kDrainageBlockTables;
+using test::kFort40DrainageBlocks;
+using test::lines;
 using test::map_fixture;
 using test::MapRun;
 using test::replaced;
+using test::rows_of;
 using test::stop_of;
 
-std::string lines(std::initializer_list<std::string> l) {
-  std::string r;
-  for (const std::string& x : l) r += x + "\n";
-  return r;
-}
-
 void run_to_drainage(MapRun& run) {
-  read_map_header(run.s(), run.rt());
-  read_first_map_blocks(run.s(), run.rt());
+  test::read_blocks(run);
   compute_cell_areas(run.s(), run.rt());
   set_up_drainage(run.s(), run.rt());
-}
-
-template <class T>
-std::vector<std::vector<T>> rows_of(const ModelState& s, const Array2<T>& a) {
-  std::vector<std::vector<T>> r;
-  for (int i = s.ycount; i >= 1; --i) {
-    r.emplace_back();
-    for (int j = 1; j <= s.xcount; ++j) r.back().push_back(a(i, j));
-  }
-  return r;
 }
 
 template <class T>
@@ -83,16 +70,6 @@ TEST(DrainageSetup, BothLayoutsReadTheRiverClassContourChannelAndReachBlocks) {
 // The tables carry the labels of a 1 km cell; the corner fields of the river-class table hold
 // the column of the last basin grid (rank 9, column 3).
 TEST(DrainageSetup, TheRunLogShowsATablePerBlockByteForByte) {
-  const std::string tables = lines({
-      fit("river class", 80),     "   3   3   1   2   3   4", "   5   5   0   1   2   3",
-      "   2   3   1   1   1   0", "   1   2   1   2   2   0", "   0   1   1   2   2   0",
-      fit("contours", 80),        "   5   5   1   2   3   4", "   5   5   0   1   2   3",
-      "   2   3   2   1   1   0", "   1   2   1   1   1   0", "   0   1   1   1   1   0",
-      fit("channels", 80),        "   5   5   1   2   3   4", "   5   5   0   1   2   3",
-      "   2   3   1   1   1   0", "   1   2   1   1   1   0", "   0   1   1   1   2   0",
-      fit("reach", 80),           "   5   5   1   2   3   4", "   5   5   0   1   2   3",
-      "   2   3   0   0   0   0", "   1   2   0   1   0   0", "   0   1   0   0   0   0",
-  });
   for (const char* fixture : {"ensim_4x3.map", "older_4x3.map"}) {
     SCOPED_TRACE(fixture);
     MapRun run(map_fixture(fixture));
@@ -100,21 +77,16 @@ TEST(DrainageSetup, TheRunLogShowsATablePerBlockByteForByte) {
     const std::string log = run.file("zel_info.txt");
     const std::size_t at = log.find(fit("river class", 80));
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(log.substr(at, tables.size()), tables);
+    EXPECT_EQ(log.substr(at, kDrainageBlockTables.size()), kDrainageBlockTables);
   }
 }
 
 TEST(DrainageSetup, TheOlderLayoutCopiesTheFourBlocksToFort40) {
   MapRun run(map_fixture("older_4x3.map"));
   run_to_drainage(run);
-  const std::string blocks =
-      lines({fit("river class", 80), " 1 1 1 0", " 1 2 2 0", " 1 2 2 0", fit("contours", 80),
-             "  2  1  1  0 ", "  1  1  1  0 ", "  1  1  1  0 ", fit("channels", 80), " 1 1 1 0",
-             " 1 1 1 0", " 1 1 2 0", fit("reach", 80), "  0  0  0  0 ", "  0  1  0  0 ",
-             "  0  0  0  0 "});
   const std::string fort40 = run.file("fort.40");
-  ASSERT_GE(fort40.size(), blocks.size());
-  EXPECT_EQ(fort40.substr(fort40.size() - blocks.size()), blocks);
+  ASSERT_GE(fort40.size(), kFort40DrainageBlocks.size());
+  EXPECT_EQ(fort40.substr(fort40.size() - kFort40DrainageBlocks.size()), kFort40DrainageBlocks);
 }
 
 TEST(DrainageSetup, WithoutAChosenOutletTheLastGridIsTheOutletOfTheMap) {

@@ -10,32 +10,15 @@
 namespace zel {
 namespace {
 
+using test::kFirstBlockTables;
+using test::kFort40FirstBlocks;
+using test::lines;
 using test::map_fixture;
 using test::MapRun;
+using test::read_blocks;
 using test::replaced;
+using test::rows_of;
 using test::stop_of;
-
-std::string lines(std::initializer_list<std::string> l) {
-  std::string r;
-  for (const std::string& x : l) r += x + "\n";
-  return r;
-}
-
-void read_blocks(MapRun& run) {
-  read_map_header(run.s(), run.rt());
-  read_first_map_blocks(run.s(), run.rt());
-}
-
-// The grid of `a` as rows from north to south, for readable comparisons.
-template <class T>
-std::vector<std::vector<T>> rows_of(const ModelState& s, const Array2<T>& a) {
-  std::vector<std::vector<T>> r;
-  for (int i = s.ycount; i >= 1; --i) {
-    r.emplace_back();
-    for (int j = 1; j <= s.xcount; ++j) r.back().push_back(a(i, j));
-  }
-  return r;
-}
 
 using Reals = std::vector<std::vector<float>>;
 using Ints = std::vector<std::vector<int>>;
@@ -80,14 +63,10 @@ TEST(MapBlocks, TheOlderLayoutIsCopiedToFort40ByteForByte) {
   MapRun run(map_fixture("older_4x3.map"));
   read_blocks(run);
   const std::string fort40 = run.file("fort.40");
-  const std::string blocks =
-      lines({fit("elevation", 80), "   50.   45.   40.    0. ", "   45.   40.   30.    0. ",
-             "   40.   30.   20.   10. ", fit("fraction in basin", 80), "  50 100 100   0",
-             " 100 100 100   0", " 100 100 100   0", fit("drainage direction", 80), " 3 3 4 0",
-             " 3 3 4 0", " 2 2 2 0"});
-  ASSERT_GE(fort40.size(), blocks.size());
-  EXPECT_EQ(fort40.substr(fort40.size() - blocks.size()), blocks);
-  EXPECT_TRUE(fort40.substr(0, fort40.size() - blocks.size()).ends_with(":endHeader          \n"));
+  ASSERT_GE(fort40.size(), kFort40FirstBlocks.size());
+  const std::size_t header_end = fort40.size() - kFort40FirstBlocks.size();
+  EXPECT_EQ(fort40.substr(header_end), kFort40FirstBlocks);
+  EXPECT_TRUE(fort40.substr(0, header_end).ends_with(":endHeader          \n"));
 }
 
 TEST(MapBlocks, TheOlderLayoutCopiesTheFractionsAsWholeNumbers) {
@@ -98,23 +77,14 @@ TEST(MapBlocks, TheOlderLayoutCopiesTheFractionsAsWholeNumbers) {
   EXPECT_EQ(run.s().FRAC_2D(3, 2), 0.995f);
 }
 
-const std::string kFractionTable =
-    lines({"", " fraction of the elemement within the basin", "   5   5    1    2    3    4",
-           "   5   5    0    0    0    0", "   0   3  50. 100. 100.   0.",
-           "   0   2 100. 100. 100.   0.", "   0   1 100. 100. 100.   0."});
-const std::string kDirectionTable =
-    lines({"", " drainage directions", " 1=ne,2=e,3=se,4=s,5=sw,6=w,7=nw,8=n",
-           "   5   5   1   2   3   4", "   5   5   0   0   0   0", "   0   3   3   3   4   0",
-           "   0   2   3   3   4   0", "   0   1   2   2   2   0"});
-
 TEST(MapBlocks, TheRunLogShowsTheFractionAndDirectionTablesByteForByte) {
   MapRun run(map_fixture("older_4x3.map"));
   read_blocks(run);
-  EXPECT_EQ(run.file("zel_info.txt"), kFractionTable + kDirectionTable);
+  EXPECT_EQ(run.file("zel_info.txt"), kFirstBlockTables);
   MapRun ensim(map_fixture("ensim_4x3.map"));
   read_blocks(ensim);
   const std::string log = ensim.file("zel_info.txt");
-  EXPECT_EQ(log.substr(3 * 81), kFractionTable + kDirectionTable);  // after the comment echo
+  EXPECT_EQ(log.substr(3 * 81), kFirstBlockTables);  // after the comment echo
 }
 
 // The elevation block of the EnSim fixture, rows from north to south.

@@ -5,20 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "generator/phases.h"
 #include "model/model_state.h"
-#include "runtime/stop.h"
+#include "support/grid_rows.h"
 #include "support/scripted_runtime.h"
+#include "support/stops.h"
+#include "support/strings.h"
 #include "support/temp_dir.h"
+#include "support/test_maps.h"
 
 namespace zel::test {
-
-inline std::string map_fixture(const std::string& name) {
-  return read_file(std::string(ZEL_TEST_DATA) + "/maps/" + name);
-}
 
 // `text` with its one occurrence of `from` replaced by `to`.
 inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -26,6 +26,12 @@ inline std::string replaced(std::string text, const std::string& from, const std
   EXPECT_NE(at, std::string::npos) << "not in the map: " << from;
   if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
+}
+
+// The grid of `a` over the map of `s`, as rows from north to south.
+template <class T>
+std::vector<std::vector<T>> rows_of(const ModelState& s, const Array2<T>& a) {
+  return rows_from_north(a, s.ycount, s.xcount);
 }
 
 class MapRun {
@@ -50,27 +56,16 @@ class MapRun {
     return read_file(name);
   }
 
-  static std::string repeated(const std::string& text, int n) {
-    std::string r;
-    for (int i = 0; i < n; ++i) r += text;
-    return r;
-  }
-
  private:
   TempDir dir_;  // first made, last removed: the units close before it goes
   ScriptedRuntime console_;
   std::unique_ptr<ModelState> s_;
 };
 
-// Runs `f`, which must stop the run; returns the stop.
-inline Stop stop_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Stop& stop) {
-    return stop;
-  }
-  ADD_FAILURE() << "the run did not stop";
-  return Stop("", Ending::normal);
+// Runs the phases that read the map's header and its elevation, fraction and direction blocks.
+inline void read_blocks(MapRun& run) {
+  read_map_header(run.s(), run.rt());
+  read_first_map_blocks(run.s(), run.rt());
 }
 
 }  // namespace zel::test

@@ -11,16 +11,14 @@
 namespace zel {
 namespace {
 
+using test::fort40_header;
+using test::kCommentEcho;
+using test::kOlderMapFort40Header;
+using test::lines;
 using test::map_fixture;
 using test::MapRun;
 using test::replaced;
 using test::stop_of;
-
-std::string lines(std::initializer_list<std::string> l) {
-  std::string r;
-  for (const std::string& x : l) r += x + "\n";
-  return r;
-}
 
 TEST(MapHeader, ReadsTheKeywordHeaderOfAnEnsimMap) {
   MapRun run(map_fixture("ensim_4x3.map"));
@@ -64,11 +62,7 @@ TEST(MapHeader, KeepsTheCommentLinesAtTheTopAndEchoesThemToTheRunLog) {
   EXPECT_EQ(s.HDRCOMMENT(1).str(), fit("north row is listed first in each block", 40));
   EXPECT_EQ(s.HDRCOMMENT(2).str(), fit("in percent, directions 1=ne .. 8=n", 40));
   EXPECT_EQ(s.HDRCOMMENT(3).str(), fit("outlet cell at the south-east corner", 40));
-  const std::string blanks39(39, ' ');
-  EXPECT_EQ(run.file("zel_info.txt"),
-            lines({"#" + blanks39 + fit("in percent, directions 1=ne .. 8=n", 40),
-                   "#" + blanks39 + fit("outlet cell at the south-east corner", 40),
-                   ":" + blanks39 + fit("", 40)}));
+  EXPECT_EQ(run.file("zel_info.txt"), kCommentEcho);
 }
 
 TEST(MapHeader, AMapThatStartsWithAKeywordKeepsNoComment) {
@@ -131,6 +125,8 @@ TEST(MapHeader, NormalisesChecksAndRefusesHeaderValues) {
        "Program aborted: :xDelta in the map header is missing, zero or negative"},
       {"yDelta zero", ":yDelta 1000.0", ":yDelta 0",
        "Program aborted: :yDelta in the map header is missing, zero or negative"},
+      {"class count beyond the integer range", ":classCount 3", ":classCount 1e12",
+       "Program aborted: :classCount in the map header is not a usable class count"},
   };
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,10 +224,7 @@ TEST(MapHeader, ReportFilesAreEmptiedWhenOpenedAndStaleOutputsRemoved) {
   for (const char* name : {"new_format.shd", "old_format.shd", "ssdata.out"}) {
     EXPECT_EQ(run.file(name), "") << name;
   }
-  EXPECT_EQ(run.file("zel_info.txt"),
-            lines({"#" + std::string(39, ' ') + fit("in percent, directions 1=ne .. 8=n", 40),
-                   "#" + std::string(39, ' ') + fit("outlet cell at the south-east corner", 40),
-                   ":" + std::string(79, ' ')}));
+  EXPECT_EQ(run.file("zel_info.txt"), kCommentEcho);
   EXPECT_FALSE(std::filesystem::exists("new.map"));
   EXPECT_FALSE(std::filesystem::exists("new.shd"));
   EXPECT_NE(run.shown().find(" existing new.map file deleted\n replaced by new_format.map \n\n"),
@@ -251,30 +244,13 @@ TEST(MapHeader, AReportFileThatCannotBeOpenedStops) {
   }
 }
 
-std::string fort40_header(const std::string& coordsys_lines, const std::string& origin_x,
-                          const std::string& origin_y, const std::string& delta_x,
-                          const std::string& delta_y) {
-  return lines(
-      {"#", ":CoordSys           " + coordsys_lines, "#", ":xOrigin            " + origin_x,
-       ":yOrigin            " + origin_y, "#", ":xCount                        4",
-       ":yCount                        3", ":xDelta             " + delta_x,
-       ":yDelta             " + delta_y, "#", ":ContourInterval          10.000",
-       ":ImperviousArea            5.000", ":ClassCount                    4",
-       ":ElevConversion            1.000",
-       "#            " + std::string(10, ' ') + "File converted from " + fit("dora.map", 30),
-       ":endHeader          "});
-}
-
 TEST(MapHeader, AnOlderLayoutMapGetsItsHeaderInKeywordFormInFort40) {
   MapRun run(map_fixture("older_4x3.map"));
   read_map_header(run.s(), run.rt());
   EXPECT_FALSE(run.s().ensim_map_flag);
   EXPECT_EQ(run.s().map_comment_count, 0);
   EXPECT_EQ(run.file("zel_info.txt"), "");
-  EXPECT_EQ(
-      run.file("fort.40"),
-      fort40_header("UTM       \n:datum1              WGS84     \n:Zone               17        ",
-                    "  500000.000", " 4800000.000", "    1000.000", "    1000.000"));
+  EXPECT_EQ(run.file("fort.40"), kOlderMapFort40Header);
 }
 
 TEST(MapHeader, AnOlderLayoutLatLongMapGivesItsCellSizeInDegrees) {

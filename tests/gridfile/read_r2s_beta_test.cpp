@@ -1,44 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "gridfile/gridfile.h"
 #include "runtime/runtime.h"
-#include "support/scripted_runtime.h"
-#include "support/temp_dir.h"
+#include "support/state_fixture.h"
+#include "support/stops.h"
+#include "support/strings.h"
 
 namespace zel {
 namespace {
 
-using test::ScriptedRuntime;
-using test::TempDir;
+using test::contains;
+using test::expect_stop;
 using test::write_file;
 
+using Fixture = test::StateFixture;
+
 const std::string kFixture = std::string(ZEL_TEST_DATA) + "/dem/rows_over_several_lines.r2s";
-
-struct Fixture {
-  TempDir dir;
-  ScriptedRuntime con;
-  Runtime& rt = con.rt();
-  ModelState s;
-};
-
-void expect_stop(const std::function<void()>& run, Ending kind, const std::string& text) {
-  try {
-    run();
-    FAIL() << "no stop, expected: " << text;
-  } catch (const Stop& stop) {
-    EXPECT_EQ(stop.kind(), kind);
-    EXPECT_NE(std::string(stop.what()).find(text), std::string::npos) << stop.what();
-  }
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // A UTM grid of `rows` after a header holding `lines` between the projection and the end line.
 std::string r2s(const std::string& lines, const std::string& rows = "1 2 3\n") {
