@@ -47,6 +47,14 @@ struct Instr {
 
 constexpr int kMaxNesting = 32;
 
+// The column after a positioning instruction (nX or TRn, TLn, Tn); columns count from 0.
+void move_column(const Instr& in, std::size_t& column) {
+  const auto n = static_cast<std::size_t>(in.arg);
+  if (in.op == Op::skip) column += n;
+  if (in.op == Op::back) column -= std::min(column, n);
+  if (in.op == Op::tab) column = in.arg > 0 ? n - 1 : 0;
+}
+
 }  // namespace
 
 struct Layout::Node {
@@ -446,13 +454,9 @@ struct LayoutWriter::State {
                                                static_cast<std::size_t>(in.arg2)));
         break;
       case Op::skip:
-        column += static_cast<std::size_t>(in.arg);
-        break;
       case Op::back:
-        column -= std::min(column, static_cast<std::size_t>(in.arg));
-        break;
       case Op::tab:
-        column = in.arg > 0 ? static_cast<std::size_t>(in.arg - 1) : 0;
+        move_column(in, column);
         break;
       case Op::slash:
         end_record();
@@ -737,13 +741,9 @@ struct LayoutReader::State {
           column += static_cast<std::size_t>(in.arg2);
           break;
         case Op::skip:
-          column += static_cast<std::size_t>(in.arg);
-          break;
         case Op::back:
-          column -= std::min(column, static_cast<std::size_t>(in.arg));
-          break;
         case Op::tab:
-          column = in.arg > 0 ? static_cast<std::size_t>(in.arg - 1) : 0;
+          move_column(in, column);
           break;
         case Op::slash:
           if (!next_record()) return false;
