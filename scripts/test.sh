@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds zel twice (optimised, and with address and undefined-behaviour sanitizers) and runs the
-# whole test suite on both builds. Exits non-zero on any failure.
+# Installs what the build and the tests need (when missing), builds zel twice (optimised, and with
+# address and undefined-behaviour sanitizers) and runs the whole test suite on both builds. Exits
+# non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install_deps.sh --tests
 for preset in default asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$(nproc)"

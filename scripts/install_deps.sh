@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, what building zel needs and is not on this machine yet. With --tests it
+# also installs what the tests and benchmarks need. Nothing is installed when all is there, so the
+# script costs nothing on a machine that has run it once. Debian and Ubuntu only.
+set -euo pipefail
+
+tests=0
+[ "${1:-}" = "--tests" ] && tests=1
+
+need=()
+command -v cmake >/dev/null || need+=(cmake)
+command -v ninja >/dev/null || need+=(ninja-build)
+command -v g++ >/dev/null || need+=(g++)
+if [ "$tests" -eq 1 ]; then
+  [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+fi
+
+[ ${#need[@]} -eq 0 ] && exit 0
+
+if [ "${ZEL_INSTALL_DRY_RUN:-0}" = 1 ]; then
+  echo "would install: ${need[*]}"
+  exit 0
+fi
+if ! command -v apt-get >/dev/null; then
+  echo "missing: ${need[*]}; install them with your system's package manager" >&2
+  exit 1
+fi
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+echo "installing: ${need[*]}"
+"${sudo_cmd[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${need[@]}"
