@@ -25,7 +25,8 @@ using Fixture = test::StateFixture;
 
 const std::string kData = ZEL_TEST_DATA;
 
-// The record of a mean-elevation grid of 2 rows by 3 columns from a UTM DEM, and the grid.
+// The record and the grid of elv_means.r2c for a DEM of four points to a cell (2 rows by 3
+// columns, of which the third column has no point).
 void set_record(ModelState& s) {
   s.FLN.allocate(601);
   s.FLN(99) = "elv_means.r2c";
@@ -38,16 +39,16 @@ void set_record(ModelState& s) {
   s.COORDSYS_TEMP = "UTM";
   s.datum_temp = "WGS84";
   s.zone_temp = 17;
-  s.xorigin_temp = 500000.0f;
-  s.yorigin_temp = 4800000.0f;
+  s.xorigin_temp = 1000.0f;
+  s.yorigin_temp = 2000.0f;
   s.xcount_temp = 3;
   s.ycount_temp = 2;
-  s.xdelta_temp = 1000.0f;
-  s.ydelta_temp = 1000.0f;
+  s.xdelta_temp = 100.0f;
+  s.ydelta_temp = 100.0f;
   s.sample_date = "unknown";
   s.sample_time = "unknown";
   s.OUTARRAY.allocate(2, 3);
-  const float rows[2][3] = {{25, 6, -999}, {0, 101.625f, -1000}};
+  const float rows[2][3] = {{25, 6, -999}, {0, 101.625f, -999}};
   for (int i = 1; i <= 2; ++i) {
     for (int j = 1; j <= 3; ++j) s.OUTARRAY(i, j) = rows[i - 1][j - 1];
   }
@@ -98,7 +99,7 @@ TEST(WriteR2c, WritesTheHeaderAndTheGridOfASingleGridFile) {
   set_record(f.s);
   write_single_grid(f);
   EXPECT_FALSE(f.rt.units.is_open(99));
-  EXPECT_EQ(file_of(f, "elv_means.r2c"), read_file(kData + "/r2c/utm_single_grid.r2c"));
+  EXPECT_EQ(file_of(f, "elv_means.r2c"), read_file(kData + "/r2c/elv_means.r2c"));
   EXPECT_EQ(file_of(f, "fort.51"), closed_line("Closed unit ", " Filename=  ", 1, 1));
   EXPECT_EQ(file_of(f, "fort.98"), closed_line("Info: Closed unit ", " Filename= ", 1, 1));
   EXPECT_EQ(f.con.shown(), "");
@@ -232,7 +233,7 @@ TEST(WriteR2c, WritesClassesAndASingleFrameWithoutFrameLines) {
     const std::string file = file_of(f, "elv_means.r2c");
     EXPECT_TRUE(test::contains(file, ":SampleTime"));
     EXPECT_EQ(file.find(":AttributeName"), std::string::npos);
-    EXPECT_EQ(after_header(file), after_header(read_file(kData + "/r2c/utm_single_grid.r2c")));
+    EXPECT_EQ(after_header(file), after_header(read_file(kData + "/r2c/elv_means.r2c")));
     EXPECT_EQ(file_of(f, "fort.51"), closed_line("Closed unit ", " Filename=  ", 1, 1));
   }
 }
