@@ -191,14 +191,19 @@ void check_grid_geometry(const ModelState& s) {
   if (!(s.ydelta > 0.0f)) refuse(":yDelta");
 }
 
-// The grid arrays are sized by the counts: counts that ask for more values than the map file
-// carries are refused before anything is allocated.
+// The grid arrays are sized by the counts, and the class grids by the class count: counts that
+// ask for more values than the map file carries are refused before anything is allocated. The
+// map holds one grid per class when there are two classes or more.
 void check_counts_fit_map(const ModelState& s, Runtime& rt) {
   const std::optional<std::int64_t> bytes = regular_file_size(rt.units.file_name(unit::map));
   if (!bytes) return;  // not a regular file: its size says nothing
-  check_counts_fit_file(s.xcount, s.ycount, *bytes,
-                        s.ensim_map_flag ? ValueLayout::free_form : ValueLayout::fixed_columns,
-                        s.FN1.trimmed());
+  const ValueLayout layout = s.ensim_map_flag ? ValueLayout::free_form : ValueLayout::fixed_columns;
+  check_counts_fit_file(s.xcount, s.ycount, *bytes, layout, s.FN1.trimmed());
+  const std::int32_t classes = truncated_int(s.antype);
+  if (classes >= 2) {
+    check_grid_count_fits_file(":classCount", classes, s.xcount, s.ycount, *bytes, layout,
+                               s.FN1.trimmed());
+  }
 }
 
 void settle_split(ModelState& s, Runtime& rt) {
@@ -269,8 +274,8 @@ void read_map_header(ModelState& s, Runtime& rt) {
   check_projection(s, rt);
   echo_header(s, rt);
   check_grid_geometry(s);
-  check_counts_fit_map(s, rt);
   check_class_count(s);
+  check_counts_fit_map(s, rt);
   s.ntype = truncated_int(s.antype) - 1;
   settle_split(s, rt);
   confirm_class_count(s, rt);

@@ -54,6 +54,19 @@ void take_keyword(const Text80& LINE, std::span<const HeaderKeyword> keywords,
            " for more values than its " + std::to_string(bytes) + " bytes can carry");
 }
 
+// What a file of `bytes` bytes can hold of rows of `xcount` values: `room` units in all, of which a
+// row takes `per_row`. Free-form, a unit is a value, and n values take at least 2n - 1 bytes. In
+// fixed columns a unit is a line, which holds up to 999 values and takes at least its line end.
+struct FileRoom {
+  std::int64_t per_row;
+  std::int64_t room;
+};
+
+FileRoom room_of(std::int64_t xcount, std::int64_t bytes, ValueLayout layout) {
+  if (layout == ValueLayout::free_form) return {xcount, (bytes + 1) / 2};
+  return {(xcount + 998) / 999, bytes};
+}
+
 }  // namespace
 
 void read_ensim_header(RecordSource& src, Console& console, std::span<const HeaderKeyword> keywords,
@@ -109,13 +122,21 @@ void check_counts_fit_file(std::int64_t xcount, std::int64_t ycount, std::int64_
   if (xcount <= 0 || ycount <= 0) return;
   const std::string x = ":xCount " + std::to_string(xcount);
   const std::string y = ":yCount " + std::to_string(ycount);
-  // Free-form: n values take at least 2n - 1 bytes. Fixed columns: each row takes at least one
-  // line per 999 values, and each line at least its line end.
-  const std::int64_t per_row = layout == ValueLayout::free_form ? xcount : (xcount + 998) / 999;
-  const std::int64_t room = layout == ValueLayout::free_form ? (bytes + 1) / 2 : bytes;
-  if (per_row > room) refuse_counts(x, false, where, bytes);
-  if (ycount > room) refuse_counts(y, false, where, bytes);
-  if (per_row > room / ycount) refuse_counts(x + " and " + y, true, where, bytes);
+  const FileRoom r = room_of(xcount, bytes, layout);
+  if (r.per_row > r.room) refuse_counts(x, false, where, bytes);
+  if (ycount > r.room) refuse_counts(y, false, where, bytes);
+  if (r.per_row > r.room / ycount) refuse_counts(x + " and " + y, true, where, bytes);
+}
+
+void check_grid_count_fits_file(std::string_view keyword, std::int64_t grids, std::int64_t xcount,
+                                std::int64_t ycount, std::int64_t bytes, ValueLayout layout,
+                                std::string_view where) {
+  if (grids <= 0 || xcount <= 0 || ycount <= 0) return;
+  const FileRoom r = room_of(xcount, bytes, layout);
+  const std::int64_t rows = r.room / r.per_row;  // the most rows of xcount values the file holds
+  if (grids > rows / ycount) {
+    refuse_counts(std::string(keyword) + " " + std::to_string(grids), false, where, bytes);
+  }
 }
 
 }  // namespace zel

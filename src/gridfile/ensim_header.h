@@ -92,4 +92,9 @@ std::optional<std::int64_t> regular_file_size(std::string_view name);
 void check_counts_fit_file(std::int64_t xcount, std::int64_t ycount, std::int64_t bytes,
                            ValueLayout layout, std::string_view where);
 
+// The same for `grids` grids of that size, their count given by `keyword`.
+void check_grid_count_fits_file(std::string_view keyword, std::int64_t grids, std::int64_t xcount,
+                                std::int64_t ycount, std::int64_t bytes, ValueLayout layout,
+                                std::string_view where);
+
 }  // namespace zel

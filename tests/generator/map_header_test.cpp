@@ -164,9 +164,9 @@ TEST(MapHeader, RefusesAHeaderRealThatIsNotAFiniteNumber) {
   }
 }
 
-// The counts size about thirty grids: counts that ask for more values than the map carries stop
-// the run before any of them is allocated. An older-layout row is one line per 999 values, and a
-// blank field reads 0, so there only the lines count.
+// The counts size about thirty grids, and the class count the class grids: counts that ask for
+// more values than the map carries stop the run before any of them is allocated. An older-layout
+// row is one line per 999 values, and a blank field reads 0, so there only the lines count.
 TEST(MapHeader, RefusesCountsThatAskForMoreValuesThanTheMapCarries) {
   struct Case {
     const char* fixture;
@@ -181,6 +181,9 @@ TEST(MapHeader, RefusesCountsThatAskForMoreValuesThanTheMapCarries) {
       {"ensim_4x3.map",
        {{":xCount 4", ":xCount 300"}, {":yCount 3", ":yCount 300"}},
        ":xCount 300 and :yCount 300 in dora.map ask"},
+      {"ensim_4x3.map",
+       {{":classCount 3", ":classCount 1000"}},
+       ":classCount 1000 in dora.map asks"},
       {"older_4x3.map", {{":yCount 3", ":yCount 1000"}}, ":yCount 1000 in dora.map asks"},
       {"older_4x3.map", {{":xCount 4", ":xCount 5000"}}, nullptr},
   };
