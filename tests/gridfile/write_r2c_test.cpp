@@ -356,7 +356,9 @@ TEST(WriteR2c, StopsOnCallsItCannotMakeAFileOf) {
     expect_stop([&] { c.calls(f); }, c.kind, c.stop);
     EXPECT_FALSE(std::filesystem::exists("elv_means.r2c"));
     EXPECT_FALSE(std::filesystem::exists("fort.99"));
-    if (!c.fort98.empty()) EXPECT_EQ(file_of(f, "fort.98"), c.fort98);
+    if (!c.fort98.empty()) {
+      EXPECT_EQ(file_of(f, "fort.98"), c.fort98);
+    }
   }
 }
 
