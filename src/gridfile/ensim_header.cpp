@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <type_traits>
 
 #include "runtime/freeform.h"
 #include "runtime/layout.h"

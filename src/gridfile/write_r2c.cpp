@@ -23,10 +23,10 @@ namespace {
 // A grid of a large file goes to its unit in pieces of about this size.
 constexpr std::size_t kFlushSize = std::size_t{1} << 20;
 
-// The record of one write of the whole-line texts: each blank-padded to 40 columns.
+// Lines that are a whole text, each blank-padded to 40 columns (the layout A40).
 void add_lines(std::string& out, std::initializer_list<std::string_view> texts) {
   for (std::string_view text : texts) {
-    out += format("(A40)", fit(text, 40));
+    out += fit(text, 40);
     out += '\n';
   }
 }
