@@ -3,12 +3,15 @@
 // fort.40, ahead of the converted value blocks.
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/cell_areas.h"
 #include "generator/console_text.h"
 #include "generator/phases.h"
+#include "gridfile/ensim_header.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
@@ -129,45 +132,21 @@ void read_top_comments(ModelState& s, Runtime& rt) {
   s.map_comment_count = static_cast<std::int16_t>(n - 1);
 }
 
-// Reads the value after the keyword at the start of the header line.
-template <class T>
-void read_keyword_value(ModelState& s, Runtime& rt, T& value) {
-  StringSource line(s.LINE.str(), describe_unit(unit::map, rt.units.file_name(unit::map)));
-  Text<50> keyword;
-  read_list(line, keyword, value);
-}
-
-bool starts_with(const Text80& line, std::string_view word) {
-  return line.view().substr(0, word.size()) == word;
-}
-
-void read_header_line(ModelState& s, Runtime& rt) {
-  read_fixed(rt.units.source(unit::map), "(A80)", s.LINE);
-  if (starts_with(s.LINE, ":EndHeader")) s.LINE = ":endHeader";
-  rt.console.write_line(list_line(s.LINE.first(60)));
-
-  if (starts_with(s.LINE, ":Projection")) read_keyword_value(s, rt, s.COORDSYS);
-  if (starts_with(s.LINE, ":CoordSys")) read_keyword_value(s, rt, s.COORDSYS);
-  if (starts_with(s.LINE, ":Ellipsoid")) read_keyword_value(s, rt, s.datum1);
-  if (starts_with(s.LINE, ":Datum")) read_keyword_value(s, rt, s.datum1);
-  if (starts_with(s.LINE, ":Zone")) read_keyword_value(s, rt, s.zone);
-  if (starts_with(s.LINE, ":xOrigin")) read_keyword_value(s, rt, s.xorigin);
-  if (starts_with(s.LINE, ":yOrigin")) read_keyword_value(s, rt, s.yorigin);
-  if (starts_with(s.LINE, ":xCount")) read_keyword_value(s, rt, s.xcount);
-  if (starts_with(s.LINE, ":yCount")) read_keyword_value(s, rt, s.ycount);
-  if (starts_with(s.LINE, ":xDelta")) read_keyword_value(s, rt, s.xdelta);
-  if (starts_with(s.LINE, ":yDelta")) read_keyword_value(s, rt, s.ydelta);
-  if (starts_with(s.LINE, ":contourInterval")) read_keyword_value(s, rt, s.cintv);
-  if (starts_with(s.LINE, ":imperviousArea")) read_keyword_value(s, rt, s.aimpr);
-  if (starts_with(s.LINE, ":classCount")) read_keyword_value(s, rt, s.antype);
-  if (starts_with(s.LINE, ":elevConversion")) read_keyword_value(s, rt, s.elvconv);
+// The keywords of the map header and the values they set.
+std::vector<HeaderKeyword> map_keywords(ModelState& s) {
+  return {
+      {":Projection", &s.COORDSYS},  {":CoordSys", &s.COORDSYS}, {":Ellipsoid", &s.datum1},
+      {":Datum", &s.datum1},         {":Zone", &s.zone},         {":xOrigin", &s.xorigin},
+      {":yOrigin", &s.yorigin},      {":xCount", &s.xcount},     {":yCount", &s.ycount},
+      {":xDelta", &s.xdelta},        {":yDelta", &s.ydelta},     {":contourInterval", &s.cintv},
+      {":imperviousArea", &s.aimpr}, {":classCount", &s.antype}, {":elevConversion", &s.elvconv},
+  };
 }
 
 void read_keyword_header(ModelState& s, Runtime& rt) {
   rt.units.rewind(unit::map);
-  do {
-    read_header_line(s, rt);
-  } while (!starts_with(s.LINE, ":endHeader"));
+  read_ensim_header(rt.units.source(unit::map), rt.console, map_keywords(s),
+                    {.echo_width = 60, .where = std::string(s.FN1.trimmed())}, s.LINE);
 }
 
 void check_projection(ModelState& s, Runtime& rt) {
@@ -210,6 +189,21 @@ void check_grid_geometry(const ModelState& s) {
   if (s.ycount <= 0) refuse(":yCount");
   if (!(s.xdelta > 0.0f)) refuse(":xDelta");
   if (!(s.ydelta > 0.0f)) refuse(":yDelta");
+}
+
+// The grid arrays are sized by the counts, and the class grids by the class count: counts that
+// ask for more values than the map file carries are refused before anything is allocated. The
+// map holds one grid per class when there are two classes or more.
+void check_counts_fit_map(const ModelState& s, Runtime& rt) {
+  const std::optional<std::int64_t> bytes = regular_file_size(rt.units.file_name(unit::map));
+  if (!bytes) return;  // not a regular file: its size says nothing
+  const ValueLayout layout = s.ensim_map_flag ? ValueLayout::free_form : ValueLayout::fixed_columns;
+  check_counts_fit_file(s.xcount, s.ycount, *bytes, layout, s.FN1.trimmed());
+  const std::int32_t classes = truncated_int(s.antype);
+  if (classes >= 2) {
+    check_grid_count_fits_file(":classCount", classes, s.xcount, s.ycount, *bytes, layout,
+                               s.FN1.trimmed());
+  }
 }
 
 void settle_split(ModelState& s, Runtime& rt) {
@@ -281,6 +275,7 @@ void read_map_header(ModelState& s, Runtime& rt) {
   echo_header(s, rt);
   check_grid_geometry(s);
   check_class_count(s);
+  check_counts_fit_map(s, rt);
   s.ntype = truncated_int(s.antype) - 1;
   settle_split(s, rt);
   confirm_class_count(s, rt);

@@ -24,5 +24,8 @@ void compute_cell_areas(ModelState& s, Runtime& rt);
 // drainage_setup.cpp: ranking and links, the chosen outlets, the river-class, contour, channel
 // and reach blocks, and the fetch of lake cells.
 void set_up_drainage(ModelState& s, Runtime& rt);
+// elevation_grids.cpp: elv_means.r2c and elv_max.r2c, the mean and the largest DEM elevation of
+// every cell of the kept window, when DEM statistics were computed.
+void write_elevation_grids(ModelState& s, Runtime& rt);
 
 }  // namespace zel

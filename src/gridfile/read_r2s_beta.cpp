@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "gridfile/ensim_header.h"
 #include "gridfile/gridfile.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
@@ -13,51 +14,12 @@ namespace zel {
 
 namespace {
 
-// The value of a keyword line: its second free-form item, the first being the keyword itself.
-template <class T>
-void read_keyword_value(const Text80& LINE, const std::string& where, T& field) {
-  StringSource line(LINE.str(), where);
-  Text<50> keyword;
-  read_list(line, keyword, field);
-}
-
-// Sets the field of the keyword that `LINE` starts with, in case as written; other lines are
-// passed over. No two keywords begin alike.
-void take_keyword(GridFileHeader& h, const Text80& LINE, const std::string& where) {
-  const std::string_view line = LINE.view();
-  auto is = [&](std::string_view keyword) { return line.starts_with(keyword); };
-  if (is(":Projection") || is(":CoordSys")) {
-    read_keyword_value(LINE, where, h.COORDSYS_TEMP);
-  } else if (is(":Ellipsoid") || is(":Datum")) {
-    read_keyword_value(LINE, where, h.datum_temp);
-  } else if (is(":Zone")) {
-    read_keyword_value(LINE, where, h.zone_temp);
-  } else if (is(":xOrigin")) {
-    read_keyword_value(LINE, where, h.xorigin_temp);
-  } else if (is(":yOrigin")) {
-    read_keyword_value(LINE, where, h.yorigin_temp);
-  } else if (is(":xCount")) {
-    read_keyword_value(LINE, where, h.xcount_temp);
-  } else if (is(":yCount")) {
-    read_keyword_value(LINE, where, h.ycount_temp);
-  } else if (is(":xDelta")) {
-    read_keyword_value(LINE, where, h.xdelta_temp);
-  } else if (is(":yDelta")) {
-    read_keyword_value(LINE, where, h.ydelta_temp);
-  }
-}
-
-// Header lines up to ":endHeader" (or ":EndHeader"), each echoed and each seen through its
-// first 80 characters.
-void read_header(GridFileHeader& h, Runtime& rt, RecordSource& src) {
-  const std::string where = src.describe();
+// Header lines up to ":endHeader" (or ":EndHeader"), each echoed through its first 70
+// characters; the geometry keywords go into the grid-file header record.
+void read_header(GridFileHeader& h, Runtime& rt, RecordSource& src, std::string_view name) {
   Text80 LINE;
-  do {
-    read_fixed(src, "(A80)", LINE);
-    if (LINE.view().starts_with(":EndHeader")) LINE = ":endHeader";
-    rt.console.write_line(list_line(LINE.first(70)));
-    take_keyword(h, LINE, where);
-  } while (!LINE.view().starts_with(":endHeader"));
+  read_ensim_header(src, rt.console, grid_keywords(h),
+                    {.echo_width = 70, .where = std::string(name)}, LINE);
 }
 
 void check_projection(GridFileHeader& h, Runtime& rt) {
@@ -119,7 +81,7 @@ void read_r2s_beta(ModelState& s, Runtime& rt, std::int32_t un, std::string_view
   rt.console.write_line(list_line("opened unit =", un, " filename =", name));
   RecordSource& src = rt.units.source(un);
 
-  read_header(s, rt, src);
+  read_header(s, rt, src, name.trimmed());
   check_projection(s, rt);
   show_values(s, rt);
 
@@ -128,6 +90,10 @@ void read_r2s_beta(ModelState& s, Runtime& rt, std::int32_t un, std::string_view
     stop_run("Program aborted in read_r2s_beta: " + std::string(name.trimmed()) + " has xCount " +
              std::to_string(s.xcount_temp) + " and yCount " + std::to_string(s.ycount_temp) +
              "; both must be above 0");
+  }
+  if (const auto bytes = regular_file_size(name.trimmed())) {
+    check_counts_fit_file(s.xcount_temp, s.ycount_temp, *bytes, ValueLayout::free_form,
+                          name.trimmed());
   }
   if (!s.INARRAY.allocated()) {
     s.INARRAY.allocate(s.ycount_temp, s.xcount_temp,

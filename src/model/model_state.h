@@ -134,6 +134,10 @@ struct RunAnswers {
   float cintv = 0, aimpr = 0, antype = 0, elvconv = 0;
   bool ensim_map_flag = false;
   std::int16_t map_comment_count = 0;
+
+  // Margins of the kept window that the gridded outputs carry after the trim: rows
+  // srows+1..ycount-nrows and columns wcols+1..xcount-ecols (row 1 south, column 1 west).
+  std::int16_t nrows = 0, srows = 0, wcols = 0, ecols = 0;
 };
 
 struct ModelState : AreaTalveron, Area17, RunAnswers {};

@@ -196,10 +196,14 @@ TEST(MapBlocks, AFractionBlockWithANegativeFirstValueIsRefused) {
   EXPECT_EQ(stop.exit_status(), 1);
 }
 
+// Counts that large are refused by the header of any map smaller than 20 GB; past it, the grid
+// store still refuses them.
 TEST(MapBlocks, AGridTooLargeToRankStopsBeforeAnyAllocation) {
-  std::string map = replaced(map_fixture("ensim_4x3.map"), ":xCount 4", ":xCount 100000");
-  MapRun run(replaced(map, ":yCount 3", ":yCount 100000"));
-  Stop stop = stop_of([&] { read_blocks(run); });
+  MapRun run(map_fixture("ensim_4x3.map"));
+  read_map_header(run.s(), run.rt());
+  run.s().xcount = 100000;
+  run.s().ycount = 100000;
+  Stop stop = stop_of([&] { read_first_map_blocks(run.s(), run.rt()); });
   EXPECT_STREQ(stop.what(), "**Allocation failed for area17 in zela l303**");
   EXPECT_FALSE(run.s().ELV_2D.allocated());
 }

@@ -145,6 +145,65 @@ TEST(MapHeader, NormalisesChecksAndRefusesHeaderValues) {
   }
 }
 
+// A real that is not a finite number would run through every later check into the outputs.
+TEST(MapHeader, RefusesAHeaderRealThatIsNotAFiniteNumber) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {":xOrigin 500000.0", ":xOrigin nan"},
+      {":xDelta 1000.0", ":xDelta 1e39"},
+      {":elevConversion 1.0", ":elevConversion nan"},
+      {":imperviousArea 5.0", ":imperviousArea -inf"},
+  };
+  for (const auto& [from, to] : cases) {
+    SCOPED_TRACE(to);
+    MapRun run(replaced(map_fixture("ensim_4x3.map"), from, to));
+    Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+    EXPECT_EQ(stop.exit_status(), 1);
+    EXPECT_EQ(std::string(stop.what()), "Program aborted: the value of " +
+                                            to.substr(0, to.find(' ')) +
+                                            " in dora.map is not a finite number");
+  }
+}
+
+// The counts size about thirty grids, and the class count the class grids: counts that ask for
+// more values than the map carries stop the run before any of them is allocated. An older-layout
+// row is one line per 999 values, and a blank field reads 0, so there only the lines count.
+TEST(MapHeader, RefusesCountsThatAskForMoreValuesThanTheMapCarries) {
+  struct Case {
+    const char* fixture;
+    std::vector<std::pair<std::string, std::string>> changes;
+    const char* refused;  // the start of the stop text; nullptr when the header is accepted
+  };
+  const std::vector<Case> cases = {
+      {"ensim_4x3.map",
+       {{":xCount 4", ":xCount 2147483647"}},
+       ":xCount 2147483647 in dora.map asks"},
+      {"ensim_4x3.map", {{":yCount 3", ":yCount 100000"}}, ":yCount 100000 in dora.map asks"},
+      {"ensim_4x3.map",
+       {{":xCount 4", ":xCount 300"}, {":yCount 3", ":yCount 300"}},
+       ":xCount 300 and :yCount 300 in dora.map ask"},
+      {"ensim_4x3.map",
+       {{":classCount 3", ":classCount 1000"}},
+       ":classCount 1000 in dora.map asks"},
+      {"older_4x3.map", {{":yCount 3", ":yCount 1000"}}, ":yCount 1000 in dora.map asks"},
+      {"older_4x3.map", {{":xCount 4", ":xCount 5000"}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string map = map_fixture(c.fixture);
+    for (const auto& [from, to] : c.changes) map = replaced(map, from, to);
+    SCOPED_TRACE(map.substr(0, 200));
+    MapRun run(map);
+    if (c.refused == nullptr) {
+      read_map_header(run.s(), run.rt());
+      continue;
+    }
+    Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+    EXPECT_EQ(stop.exit_status(), 1);
+    EXPECT_EQ(std::string(stop.what()), "Program aborted: " + std::string(c.refused) +
+                                            " for more values than its " +
+                                            std::to_string(map.size()) + " bytes can carry");
+  }
+}
+
 TEST(MapHeader, RefusedProjectionNamesTheWordFound) {
   MapRun run(replaced(map_fixture("ensim_4x3.map"), ":Projection UTM", ":Projection utm"));
   stop_of([&] { read_map_header(run.s(), run.rt()); });

@@ -149,6 +149,28 @@ TEST(ReadR2sBeta, StopsOnAFileItCannotUse) {
   }
 }
 
+// A header is refused before INARRAY is sized by it: counts that ask for more values than the
+// file carries, and reals that are not finite numbers.
+TEST(ReadR2sBeta, RefusesAHostileHeaderBeforeAllocating) {
+  const std::string square = r2s(":xCount 40\n:yCount 40\n");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {r2s(":xCount 100000\n:yCount 100000\n"), ":xCount 100000 in dem.r2s asks for more values"},
+      {square, ":xCount 40 and :yCount 40 in dem.r2s ask for more values than its " +
+                   std::to_string(square.size()) + " bytes can carry"},
+      {r2s(":yCount 2147483647\n"), ":yCount 2147483647 in dem.r2s asks for more values"},
+      {r2s(":xOrigin nan\n"), "the value of :xOrigin in dem.r2s is not a finite number"},
+      {r2s(":yDelta 1e39\n"), "the value of :yDelta in dem.r2s is not a finite number"},
+  };
+  for (const auto& [file, text] : cases) {
+    SCOPED_TRACE(text);
+    Fixture f;
+    write_file("dem.r2s", file);
+    expect_stop([&] { read_r2s_beta(f.s, f.rt, 99, "dem.r2s"); }, Ending::failure,
+                "Program aborted: " + text);
+    EXPECT_FALSE(f.s.INARRAY.allocated());
+  }
+}
+
 TEST(ReadR2sBeta, KeepsAnInArrayAllocatedBeforeAndStoresNothingOutsideIt) {
   Fixture f;
   f.s.INARRAY.allocate(1, 1);
