@@ -71,8 +71,10 @@ constexpr ParamRow per_river(Section section, std::string_view keyword, Locator 
 
 constexpr ParamRow limit(Section section, std::string_view keyword, Shape shape, Locator locate,
                          std::string_view name, std::string_view parameter, Bound bound) {
-  return {section,    keyword, shape,     locate, name, OnBad::section_status,
-          Echo::none, {},      parameter, bound};
+  ParamRow row{section, keyword, shape, locate, name};
+  row.limit_of = parameter;
+  row.bound = bound;
+  return row;
 }
 
 constexpr ParamRow hydro_limit(std::string_view keyword, Locator locate, std::string_view name,
