@@ -58,7 +58,6 @@ void load_and_index(benchmark::State& state) {
   zel::ParRead p(setup.s, *setup.rt, 32);
   setup.rt->units.open(32, setup.path.string(), zel::FileStatus::old_file);
   for (auto _ : state) {
-    setup.rt->units.rewind(32);
     zel::load_lines(p);
     benchmark::DoNotOptimize(p.markers);
   }

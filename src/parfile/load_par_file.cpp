@@ -95,9 +95,11 @@ bool starts_with_padded(std::string_view line, std::string_view text, std::size_
   return true;
 }
 
+// From the start of the file, wherever the unit stood.
 void load_lines(ParRead& p) {
   p.lines = ParLines();
   p.markers = {};
+  p.rt.units.rewind(p.unit);
   RecordSource& src = p.rt.units.source(p.unit);
   std::string buffer;
   while (!p.rt.units.at_end(p.unit)) {

@@ -64,7 +64,8 @@ struct ParRead {
 // Sets the values given on entry, tests that the file exists, opens it, loads its lines, indexes
 // the section markers and keeps the comment lines before the global parameters.
 void open_and_load(ParRead& p, int fn);
-// Loads the lines of the open unit and records the line of every section marker.
+// Loads the lines of the open unit, from the start of its file, and records the line of every
+// section marker.
 void load_lines(ParRead& p);
 // Shows the lines up to the global parameters and keeps its comment lines.
 void keep_comment_lines(ParRead& p);

@@ -76,6 +76,18 @@ TEST(LoadParFile, AByteOrderMarkIsNotPartOfTheFirstLine) {
   }
 }
 
+// The main program has the file open on the same unit already.
+TEST(LoadParFile, ReadsTheFileFromItsStartWhereverTheUnitStood) {
+  ParFixture f;
+  f.write_par(lines({"# first", ":GlobalParameters", ":a3, 0.5", ":EndGlobalParameters"}));
+  f.rt.units.open(32, test::kParFile, FileStatus::old_file);
+  std::string_view record;
+  f.rt.units.read_record(32, record);
+  f.read();
+  EXPECT_EQ(f.s.par.parfile_comment_count, 1);
+  EXPECT_EQ(f.s.par.a3, 0.5f);
+}
+
 TEST(LoadParFile, AnEmptyFileHasNoLinesAndNoMarkers) {
   ParFixture f;
   Loaded l(f, "");
