@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/parameter_set.h"
 #include "runtime/array.h"
 #include "runtime/text.h"
 
@@ -73,6 +74,9 @@ struct AreaTalveron : GridFileHeader {
 
   // Work grid of the grid-file readers and writer.
   Array2<float> INARRAY{"INARRAY"}, OUTARRAY{"OUTARRAY"};
+
+  // What the parameter file gives the model.
+  ParameterSet par;
 };
 
 // The generator's own grids and lists (allocation group area17 and the arrays beside it).

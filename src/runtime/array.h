@@ -137,8 +137,10 @@ class Array2 {
     data_.reset(checked_size({n1, n2}, text), text);
     n1_ = n1;
     n2_ = n2;
+    allocated_ = true;
   }
-  bool allocated() const { return n1_ > 0; }
+  // True once allocated, also with an extent of 0.
+  bool allocated() const { return allocated_; }
   std::int64_t rows() const { return n1_; }
   std::int64_t cols() const { return n2_; }
   const char* name() const { return name_; }
@@ -166,6 +168,7 @@ class Array2 {
   std::string alloc_text() const { return std::string("**Allocation failed for ") + name_ + "**"; }
   const char* name_;
   std::int64_t n1_ = 0, n2_ = 0;
+  bool allocated_ = false;
   ZeroedStorage<T> data_;
 };
 
@@ -182,8 +185,9 @@ class Array3 {
     n1_ = n1;
     n2_ = n2;
     n3_ = n3;
+    allocated_ = true;
   }
-  bool allocated() const { return n1_ > 0; }
+  bool allocated() const { return allocated_; }
   std::int64_t dim1() const { return n1_; }
   std::int64_t dim2() const { return n2_; }
   std::int64_t dim3() const { return n3_; }
@@ -205,6 +209,7 @@ class Array3 {
   std::string alloc_text() const { return std::string("**Allocation failed for ") + name_ + "**"; }
   const char* name_;
   std::int64_t n1_ = 0, n2_ = 0, n3_ = 0;
+  bool allocated_ = false;
   ZeroedStorage<T> data_;
 };
 

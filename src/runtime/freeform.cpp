@@ -159,6 +159,9 @@ Item take_value(State& st, Target target) {
   return {Item::value, take_unquoted(st)};
 }
 
+// The largest repeat count taken, as in the reference runtime; a larger one is a failed read.
+constexpr int kMaxRepeat = 200'000'000;
+
 // A leading r* when the item has one: sets up the repeat and returns false on a bad count.
 bool take_repeat(State& st, int& count) {
   std::size_t p = st.pos;
@@ -167,7 +170,7 @@ bool take_repeat(State& st, int& count) {
   if (p == st.pos || p >= st.rec.size() || st.rec[p] != '*') return true;
   std::string_view digits = st.rec.substr(st.pos, p - st.pos);
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-  if (ec != std::errc() || count == 0) {
+  if (ec != std::errc() || count == 0 || count > kMaxRepeat) {
     fail_value(st, count == 0 ? "zero repeat count" : "bad repeat count", digits);
     return false;
   }

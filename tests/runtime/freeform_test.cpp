@@ -197,6 +197,7 @@ TEST(ListReader, BadValuesAreErrors) {
       {"- 2", "bad integer value '-'"},
       {"3000000000 2", "integer overflow in value '3000000000'"},
       {"0*5 2", "zero repeat count '0'"},
+      {"200000001*5 2", "bad repeat count '200000001'"},
   };
   for (const BadCase& c : ints) expect_bad_value<int>(c);
   expect_bad_value<std::int16_t>({"40000 2", "integer overflow in value '40000'"});

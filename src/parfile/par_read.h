@@ -1,0 +1,86 @@
+// The parameter-file reader's working state and its steps, in the order it runs them. The file is
+// held in memory as numbered lines; every step after the loading works on those lines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/model_state.h"
+#include "parfile/parameter_table.h"
+#include "runtime/records.h"
+#include "runtime/runtime.h"
+
+namespace zel {
+
+// The lines of the file, whole however long, numbered from 1.
+class ParLines {
+ public:
+  void add(std::string_view line);
+  std::int32_t count() const { return static_cast<std::int32_t>(ends_.size()); }
+  std::string_view operator()(std::int32_t n) const;
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;
+};
+
+// Whether `line` begins with `text` over `columns` columns, both taken as blank-padded.
+bool starts_with_padded(std::string_view line, std::string_view text, std::size_t columns);
+
+// The line numbers of a section's markers; 0 for a marker the file does not have.
+struct MarkerLines {
+  std::int32_t open = 0;
+  std::int32_t close = 0;
+};
+
+struct ParRead {
+  ParRead(ModelState& state, Runtime& runtime, int un) : s(state), rt(runtime), unit(un) {}
+
+  ModelState& s;
+  Runtime& rt;
+  int unit;
+  std::string file;  // the file's name
+  ParLines lines;
+  std::array<MarkerLines, kSectionCount> markers{};
+  std::string junk;  // the keyword token of the line read last
+  // The section status: the outcome of the last read with status (end_of_file: a line that
+  // ended before its values; error: a value that is not one). Never reset between sections.
+  IoStatus status = IoStatus::ok;
+  // Keyword lines whose read failed since the last good read with status.
+  struct FailedLine {
+    std::int32_t line;
+    std::string keyword;
+  };
+  std::vector<FailedLine> failed;
+
+  MarkerLines& marker(Section section) { return markers[static_cast<int>(section)]; }
+};
+
+// ---- the steps of the reader, in order
+
+// Sets the values given on entry, tests that the file exists, opens it, loads its lines, indexes
+// the section markers and keeps the comment lines before the global parameters.
+void open_and_load(ParRead& p, int fn);
+// Loads the lines of the open unit, from the start of its file, and records the line of every
+// section marker.
+void load_lines(ParRead& p);
+// Shows the lines up to the global parameters and keeps its comment lines.
+void keep_comment_lines(ParRead& p);
+// The global parameters section.
+void read_global_section(ParRead& p);
+
+// ---- the section reader that every section runs
+
+// Reads the lines strictly between the section's markers with the section's rows of the table.
+void read_section_lines(ParRead& p, Section section);
+// Reads keyword line `n` with `row`: the keyword token, then the row's values; sets the section
+// status (or ends the run) as the row says; writes the row's echo; runs the row's own action.
+void read_keyword_line(ParRead& p, const ParamRow& row, std::int32_t n);
+// The section error check: a section status other than ok ends the run with the section's
+// message, a pause and its stop text.
+void check_section(ParRead& p, Section section);
+
+}  // namespace zel
