@@ -94,8 +94,9 @@ void normalise_to_fractions(Array3<float>& a, std::int64_t classes) {
 void write_plane_rows(const ModelState& s, Runtime& rt, const Array3<float>& a, std::int64_t k,
                       std::string_view layout, RowOrder order) {
   const Layout& l = Layout::get(layout);
-  // At least the 999 of the family's layouts, so that narrower grids give the same records.
-  const int repeat[] = {std::max(999, s.xcount)};
+  // At least the 999 of the family's layouts, so that narrower grids give the same records, and
+  // more than a row, so that a row of any width is one record that ends as a narrow one does.
+  const int repeat[] = {std::max(999, s.xcount + 1)};
   std::string out;
   for (std::int32_t n = 1; n <= s.ycount; ++n) {
     const std::int32_t i = order == RowOrder::south_first ? n : s.ycount - n + 1;

@@ -4,7 +4,11 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "support/state_fixture.h"
+#include "support/strings.h"
 
 namespace zel {
 namespace {
@@ -66,6 +70,27 @@ TEST(ClassPlanes, NormaliseDividesEachCellByItsSum) {
   EXPECT_EQ(a(1, 2, 1), 0.0f);
   EXPECT_EQ(a(1, 3, 1), 1.0f);
   EXPECT_EQ(a(1, 3, 2), -0.5f);
+}
+
+// A row of any width is one record of the run log, ending in the blank that stands before the
+// next field, as a row of a narrow grid does.
+TEST(ClassPlanes, EachRowOfAPlaneIsOneRecordOfTheRunLog) {
+  for (int xcount : {3, 1200}) {
+    SCOPED_TRACE(xcount);
+    test::StateFixture f;
+    f.s.xcount = xcount;
+    f.s.ycount = 2;
+    Array3<float> a("A");
+    a.allocate(2, xcount, 1);
+    a(1, 1, 1) = 12.5f;  // south
+    a(2, xcount, 1) = 1.0f;
+    write_plane_rows(f.s, f.rt, a, 1, "(<k>(' ',F8.3))", RowOrder::north_first);
+    f.rt.units.flush_all();
+    const std::string zero = "    0.000";
+    const std::string north = test::repeated(zero, xcount - 1) + "    1.000 \n";
+    const std::string south = "   12.500" + test::repeated(zero, xcount - 1) + " \n";
+    EXPECT_EQ(test::read_file("fort.51"), north + south);
+  }
 }
 
 }  // namespace
