@@ -24,6 +24,18 @@ void compute_cell_areas(ModelState& s, Runtime& rt);
 // drainage_setup.cpp: ranking and links, the chosen outlets, the river-class, contour, channel
 // and reach blocks, and the fetch of lake cells.
 void set_up_drainage(ModelState& s, Runtime& rt);
+// land_classes.cpp: the class arrays, then the class names and percentage grids of the map.
+void read_land_classes(ModelState& s, Runtime& rt);
+// class_tables.cpp: the map's classes regrouped by class_combine.csv or class_combine.txt.
+void regroup_classes(ModelState& s, Runtime& rt);
+// impervious_area.cpp: the pervious part of the impervious class moved into class 1, per
+// sub-basin from SubBasinImpPc.txt or by the header's impervious percentage.
+void move_impervious_area(ModelState& s, Runtime& rt);
+// wetland_split.cpp: the wetland split into uncoupled and coupled wetland, when asked for.
+void split_wetland(ModelState& s, Runtime& rt);
+// class_fractions.cpp: the class grids logged, turned into fractions, and water grids without a
+// reach number repaired.
+void compute_class_fractions(ModelState& s, Runtime& rt);
 // elevation_grids.cpp: elv_means.r2c and elv_max.r2c, the mean and the largest DEM elevation of
 // every cell of the kept window, when DEM statistics were computed.
 void write_elevation_grids(ModelState& s, Runtime& rt);

@@ -15,6 +15,7 @@
 namespace zel {
 
 using Text10 = Text<10>;
+using Text20 = Text<20>;
 using Text40 = Text<40>;
 using Text80 = Text<80>;
 using Text256 = Text<256>;
@@ -60,8 +61,9 @@ struct AreaTalveron : GridFileHeader {
   std::int32_t na = 0, naa = 0;
   std::int32_t outlets_found = 0;  // ranked cells with no area in the basin
   std::int32_t nrvr = 0;           // number of river classes
-  std::int32_t ntype = 0;
+  std::int32_t ntype = 0;          // land-cover classes less one: the impervious class is ntype+1
   std::int32_t classcount = 0;
+  Array1<Text20> CLASS_NAME{"CLASS_NAME"};  // land-cover class names, from the map
 
   // Per-rank lists (room for xcount * ycount entries).
   Array1<std::int32_t> YYY{"YYY"}, XXX{"XXX"}, IBN{"IBN"};
@@ -97,6 +99,16 @@ struct Area17 {
 
   Array2<float> NCA{"NCA"};            // non-contributing share of each cell
   Array3<float> FETCH_2D{"FETCH_2D"};  // (row, column, direction 1..8), in cells
+
+  // Land-cover classes (row, column, class). ACLASS_READ holds the percentages as read, then
+  // regrouped and with the impervious move; ACLASS_3D the final classes, as fractions of the
+  // cell; ACLASS_COMB the sums of a regrouping; IJTEMP the class row being read.
+  Array3<float> ACLASS_3D{"ACLASS_3D"}, ACLASS_COMB{"ACLASS_COMB"}, ACLASS_READ{"ACLASS_READ"};
+  Array2<std::int32_t> IJTEMP{"IJTEMP"};
+  // The class table: its good data lines, the largest new class, the version of the csv table.
+  std::int32_t combine_count = 0, new_class_count = 0, class_combine_version = 0;
+  // Impervious fraction and its complement per sub-basin 1..99 (the cell's IAK).
+  Array1<float> IMPERV{"IMPERV"}, PERVIOUS{"PERVIOUS"};
 
   // DEM statistics.
   Array2<float> ELV_DEM{"ELV_DEM"}, ELV_SUM{"ELV_SUM"}, ELV_MAX{"ELV_MAX"};

@@ -37,6 +37,20 @@ class StringSource : public RecordSource {
   std::size_t pos_ = 0;
 };
 
+// The status number of a failed read as the reference runtime reports it: -1 at the end of a
+// file, 5010 for a value that cannot be read; 0 when the read went well.
+inline int iostat_code(IoStatus status) {
+  switch (status) {
+    case IoStatus::ok:
+      return 0;
+    case IoStatus::end_of_file:
+      return -1;
+    case IoStatus::error:
+      break;
+  }
+  return 5010;
+}
+
 // Ends the run with the unit layer's error for a failed read from `src`; `detail` says what
 // went wrong ("bad integer value 'x1'").
 [[noreturn]] void read_failure(IoStatus status, const RecordSource& src, std::string_view detail);
