@@ -24,5 +24,13 @@ void compute_cell_areas(ModelState& s, Runtime& rt);
 // drainage_setup.cpp: ranking and links, the chosen outlets, the river-class, contour, channel
 // and reach blocks, and the fetch of lake cells.
 void set_up_drainage(ModelState& s, Runtime& rt);
+// shd_tables.cpp: new_format.shd and old_format.shd, with the internal slopes, the wetland of the
+// lake cells of the window moved to water, and the report of links that point nowhere.
+void write_shd_tables(ModelState& s, Runtime& rt);
+// shd_header.cpp: new_shd.r2c opened on unit 41 and its header written for the kept window.
+void write_shd_header(ModelState& s, Runtime& rt);
+// shd_frames.cpp: the frames of new_shd.r2c, with the question on slopes of 0 or below, and the
+// file closed.
+void write_shd_frames(ModelState& s, Runtime& rt);
 
 }  // namespace zel

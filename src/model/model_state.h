@@ -14,6 +14,7 @@
 namespace zel {
 
 using Text10 = Text<10>;
+using Text20 = Text<20>;
 using Text40 = Text<40>;
 using Text80 = Text<80>;
 using Text256 = Text<256>;
@@ -103,6 +104,15 @@ struct Area17 {
   float center_deltax_km = 0, center_deltay_km = 0;
   // Extents of the older table layout; 0 until the tables are prepared.
   std::int32_t iymin = 0, iymax = 0, jxmin = 0, jxmax = 0;
+
+  // Land-cover classes 1..ntype+1 (room for ntype+2): names, and the share of each cell (row,
+  // column, class), in percent until the class fractions are computed.
+  Array1<Text20> CLASS_NAME{"CLASS_NAME"};
+  Array3<float> ACLASS_3D{"ACLASS_3D"};
+  // Grids kept by the sub-watershed extraction.
+  std::int32_t na_new = 0;
+  // Rows removed on the north and south sides and columns on the west and east sides.
+  std::int16_t nrows = 0, srows = 0, wcols = 0, ecols = 0;
 };
 
 // The answers of the run, from the answers file or the console dialogue, and the values of the

@@ -88,6 +88,15 @@ std::string format(std::string_view layout, const A&... values) {
   return out;
 }
 
+// Appends the records of one write to `out`, each ended by '\n': the way to build many records in
+// one buffer for a single write to a unit.
+template <class... A>
+void append_format(std::string& out, std::string_view layout, const A&... values) {
+  LayoutWriter w(layout, out);
+  ((w << values), ...);
+  w.finish();
+}
+
 // The same, for a layout with run-time counts.
 template <class... A>
 std::string format_counted(std::string_view layout, std::initializer_list<int> counts,
