@@ -68,9 +68,7 @@ class FrameWriter {
 
   template <class T>
   void row(std::string_view layout, std::span<const T> values) {
-    LayoutWriter w(Layout::get(layout), out_);
-    for (T v : values) w << v;
-    w.finish();
+    append_values(out_, Layout::get(layout), values);
     if (out_.size() >= kFlushBytes) flush();
   }
 
