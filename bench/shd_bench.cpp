@@ -14,7 +14,6 @@
 
 #include "generator/generated_basin.h"
 #include "generator/phases.h"
-#include "model/unit_numbers.h"
 #include "runtime/clock.h"
 #include "runtime/runtime.h"
 #include "support/temp_dir.h"
@@ -45,12 +44,6 @@ struct QuietRun {
   std::unique_ptr<Runtime> rt;
 };
 
-void write_tables(ModelState& s, Runtime& rt) {
-  rt.units.open_or_stop(unit::new_format, "new_format.shd", FileStatus::replace);
-  rt.units.open_or_stop(unit::old_format, "old_format.shd", FileStatus::replace);
-  write_shd_tables(s, rt);
-}
-
 // The basin as the tables leave it (internal slopes computed, lake wetland moved to water), with
 // the bytes the program writes for it.
 struct Basin {
@@ -68,7 +61,7 @@ Basin& basin() {
     o.class_count = 5;
     b->s = test::generated_basin(mapgen::generate_map(o));
     QuietRun run;
-    write_tables(b->s, *run.rt);
+    test::write_tables(b->s, *run.rt);
     b->fetch_in_cells = b->s.FETCH_2D;
     write_shd_header(b->s, *run.rt);
     write_shd_frames(b->s, *run.rt);
@@ -307,7 +300,7 @@ void shd_file_to_chars(benchmark::State& st) {
 void shd_tables_zel(benchmark::State& st) {
   Basin& b = basin();
   QuietRun run;
-  for (auto _ : st) write_tables(b.s, *run.rt);
+  for (auto _ : st) test::write_tables(b.s, *run.rt);
   st.SetBytesProcessed(st.iterations() *
                        static_cast<std::int64_t>(b.new_format.size() + b.old_format.size()));
 }

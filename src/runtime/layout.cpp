@@ -353,14 +353,14 @@ class Compiler {
   // loop_begin n, [literal], data, loop_end, end, with the layout resuming at the loop.
   void find_simple_repeat() {
     const std::vector<Instr>& p = root_.program;
-    const bool literal = p.size() == 5 && p[1].op == Op::literal;
+    const std::size_t literal = p.size() == 5 && p[1].op == Op::literal ? 1 : 0;
     if (p.size() != 4 + literal || root_.revert_at != 0) return;
     const Instr& begin = p[0];
     const Instr& data = p[1 + literal];
     if (begin.op != Op::loop_begin || begin.arg2 >= 0 || begin.arg < 1) return;
     if (data.op != Op::data || p[2 + literal].op != Op::loop_end) return;
     root_.simple_count = begin.arg;
-    root_.simple_literal = literal ? 1 : 0;
+    root_.simple_literal = literal;
     root_.simple_data = 1 + literal;
   }
 

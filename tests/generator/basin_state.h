@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "generator/phases.h"
 #include "model/model_state.h"
+#include "model/unit_numbers.h"
+#include "runtime/runtime.h"
 #include "support/grid_rows.h"
 
 namespace zel::test {
@@ -153,6 +156,13 @@ inline ModelState seven_grid_basin() {
   const float lake_fetch[8] = {0.7f, 1.5f, 0.7f, 0.5f, 0.7f, 1.5f, 0.7f, 2.5f};
   for (std::int32_t k = 1; k <= 8; ++k) s.FETCH_2D(2, 3, k) = lake_fetch[k - 1];
   return s;
+}
+
+// The grid tables written on the units that the map phase opens for them.
+inline void write_tables(ModelState& s, Runtime& rt) {
+  rt.units.open_or_stop(unit::new_format, "new_format.shd", FileStatus::replace);
+  rt.units.open_or_stop(unit::old_format, "old_format.shd", FileStatus::replace);
+  write_shd_tables(s, rt);
 }
 
 }  // namespace zel::test

@@ -5,13 +5,11 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "generator/basin_state.h"
 #include "generator/phases.h"
-#include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "support/state_fixture.h"
 #include "support/stops.h"
@@ -22,14 +20,8 @@ namespace {
 
 using test::contains;
 using test::lines;
+using test::lines_of;
 using test::read_file;
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> r;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) r.push_back(line);
-  return r;
-}
 
 const std::string kEndHeader = ":EndHeader                              ";
 
@@ -69,9 +61,7 @@ struct FileRun : test::StateFixture {
     s = test::seven_grid_basin();
   }
   void run() {
-    rt.units.open_or_stop(unit::new_format, "new_format.shd", FileStatus::replace);
-    rt.units.open_or_stop(unit::old_format, "old_format.shd", FileStatus::replace);
-    write_shd_tables(s, rt);
+    test::write_tables(s, rt);
     write_shd_header(s, rt);
     write_shd_frames(s, rt);
   }
@@ -324,9 +314,7 @@ TEST(ShdFile, ASplitClassCountThatCannotBeUsedStopsInTheHeader) {
 TEST(ShdFile, AFileThatCannotBeOpenedStopsTheRun) {
   FileRun r;
   std::filesystem::create_directory("new_shd.r2c");
-  r.rt.units.open_or_stop(unit::new_format, "new_format.shd", FileStatus::replace);
-  r.rt.units.open_or_stop(unit::old_format, "old_format.shd", FileStatus::replace);
-  write_shd_tables(r.s, r.rt);
+  test::write_tables(r.s, r.rt);
   test::expect_stop([&] { write_shd_header(r.s, r.rt); }, Ending::failure,
                     " Program ZEL aborted @ 1966");
   EXPECT_TRUE(contains(r.con.shown(), lines({"  Problems opening the new_shd.r2c file ",

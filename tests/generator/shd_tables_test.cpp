@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "generator/basin_state.h"
 #include "generator/phases.h"
-#include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "support/state_fixture.h"
@@ -20,17 +18,11 @@ namespace {
 
 using test::contains;
 using test::lines;
+using test::lines_of;
 using test::read_file;
 
 std::string expected_file(const std::string& name) {
   return read_file(std::string(ZEL_TEST_DATA) + "/shd/" + name);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> r;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) r.push_back(line);
-  return r;
 }
 
 // The seven-grid basin with both tables opened, as the map phase leaves them.
@@ -38,11 +30,7 @@ struct TablesRun : test::StateFixture {
   explicit TablesRun(const std::string& typed = "") : test::StateFixture(typed) {
     s = test::seven_grid_basin();
   }
-  void run() {
-    rt.units.open_or_stop(unit::new_format, "new_format.shd", FileStatus::replace);
-    rt.units.open_or_stop(unit::old_format, "old_format.shd", FileStatus::replace);
-    write_shd_tables(s, rt);
-  }
+  void run() { test::write_tables(s, rt); }
   std::string new_format() { return read_file("new_format.shd"); }
   std::string old_format() { return read_file("old_format.shd"); }
   // The records of the tables: the lines after the header of each.
