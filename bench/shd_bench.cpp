@@ -258,6 +258,11 @@ std::string up_to_line(const std::string& text, std::string_view mark) {
 
 // ---- Benchmarks
 
+void count_grids(benchmark::State& st, const Basin& b) {
+  st.counters["grids"] = static_cast<double>(b.s.na);
+  st.counters["MB"] = static_cast<double>(b.shd.size()) / 1e6;
+}
+
 void shd_file_zel(benchmark::State& st) {
   Basin& b = basin();
   QuietRun run;
@@ -270,6 +275,7 @@ void shd_file_zel(benchmark::State& st) {
   }
   b.s.FETCH_2D = b.fetch_in_cells;
   st.SetBytesProcessed(st.iterations() * static_cast<std::int64_t>(b.shd.size()));
+  count_grids(st, b);
 }
 
 void shd_file_to_chars(benchmark::State& st) {
@@ -295,6 +301,7 @@ void shd_file_to_chars(benchmark::State& st) {
     }
   }
   st.SetBytesProcessed(st.iterations() * static_cast<std::int64_t>(b.shd.size()));
+  count_grids(st, b);
 }
 
 void shd_tables_zel(benchmark::State& st) {
@@ -303,6 +310,7 @@ void shd_tables_zel(benchmark::State& st) {
   for (auto _ : st) test::write_tables(b.s, *run.rt);
   st.SetBytesProcessed(st.iterations() *
                        static_cast<std::int64_t>(b.new_format.size() + b.old_format.size()));
+  count_grids(st, b);
 }
 
 void shd_tables_to_chars(benchmark::State& st) {
@@ -332,6 +340,7 @@ void shd_tables_to_chars(benchmark::State& st) {
   }
   st.SetBytesProcessed(st.iterations() *
                        static_cast<std::int64_t>(b.new_format.size() + b.old_format.size()));
+  count_grids(st, b);
 }
 
 }  // namespace

@@ -75,8 +75,10 @@ void append_basin(const ModelState& s, std::string& out) {
   append_format(out, "(':DebugGridNo        ',I12)", grids / 2);
   append_spacer(out);
   append_format(out, "(A20,F15.5)", "#effective nca %    ", s.nca_effective * 100.0f);
-  append_format(out, "(A20,F15.5)", "#center deltaX  km  ", s.center_deltax_km);
-  append_format(out, "(A20,F15.5)", "#center deltaY  km  ", s.center_deltay_km);
+  // The extent of a cell at the central latitude is known for lat-long grids only.
+  const bool latlong = s.COORDSYS == Text10("LATLONG");
+  append_format(out, "(A20,F15.5)", "#center deltaX  km  ", latlong ? s.center_deltax_km : 0.0f);
+  append_format(out, "(A20,F15.5)", "#center deltaY  km  ", latlong ? s.center_deltay_km : 0.0f);
   append_spacer(out);
 }
 

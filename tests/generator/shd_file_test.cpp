@@ -124,9 +124,13 @@ TEST(ShdFile, TheHeaderDescribesTheKeptWindowAndTheRun) {
     std::vector<std::string> unwanted = {};
   };
   const std::vector<Case> cases = {
-      {"a cartesian grid has no zone",
-       [](ModelState& s) { s.COORDSYS = "CARTESIAN"; },
-       {":Projection         CARTESIAN ", ":Ellipsoid          NAD83     "},
+      {"a cartesian grid has no zone and no extent of its central cell",
+       [](ModelState& s) {
+         s.COORDSYS = "CARTESIAN";
+         s.center_deltax_km = s.center_deltay_km = 3.0f;
+       },
+       {"#center deltaX  km          0.00000", "#center deltaY  km          0.00000",
+        ":Projection         CARTESIAN ", ":Ellipsoid          NAD83     "},
        {":Zone               17        "}},
       {"a lat-long grid has no zone; its deltas are given",
        [](ModelState& s) {
