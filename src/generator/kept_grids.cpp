@@ -2,6 +2,7 @@
 
 #include "generator/console_text.h"
 #include "runtime/freeform.h"
+#include "runtime/layout.h"
 #include "runtime/stop.h"
 
 namespace zel {
@@ -27,6 +28,14 @@ KeptWindow kept_window(const ModelState& s, Runtime& rt) {
   return KeptWindow{s.srows + 1, s.ycount - s.nrows, s.wcols + 1, s.xcount - s.ecols};
 }
 
+float kept_xorigin(const ModelState& s) {
+  return s.xorigin + static_cast<float>(s.wcols) * s.xdelta;
+}
+
+float kept_yorigin(const ModelState& s) {
+  return s.yorigin + static_cast<float>(s.srows) * s.ydelta;
+}
+
 void show_margins(const ModelState& s, Runtime& rt) {
   rt.console.write_line(list_line("No. of rows removed north side = ", s.nrows));
   rt.console.write_line(list_line("No. of rows removed south side = ", s.srows));
@@ -40,6 +49,13 @@ std::int32_t written_grid_count(const ModelState& s) {
 
 std::int32_t written_basin_grid_count(const ModelState& s) {
   return s.na_new != s.na ? s.na_new - 1 : s.naa;
+}
+
+void append_grid_count_lines(const ModelState& s, std::string& out) {
+  const std::int32_t grids = written_grid_count(s);
+  append_format(out, "(':TotalNumOfGrids    ',I12)", grids);
+  append_format(out, "(':numGridsInBasin    ',I12)", written_basin_grid_count(s));
+  append_format(out, "(':DebugGridNo        ',I12)", grids / 2);
 }
 
 void check_class_grids(const ModelState& s, Runtime& rt) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/model_state.h"
 #include "runtime/runtime.h"
@@ -26,6 +27,11 @@ struct KeptWindow {
 // lie outside the arrays.
 KeptWindow kept_window(const ModelState& s, Runtime& rt);
 
+// The lower-left corner of the kept window: the margin in cells as a real, times the cell size,
+// added to the grid's origin, in single precision.
+float kept_xorigin(const ModelState& s);
+float kept_yorigin(const ModelState& s);
+
 // The console's four lines of the margins, each label followed by its margin.
 void show_margins(const ModelState& s, Runtime& rt);
 
@@ -33,6 +39,9 @@ void show_margins(const ModelState& s, Runtime& rt);
 // sub-watershed extraction (all but its outlet in the basin), else na and naa.
 std::int32_t written_grid_count(const ModelState& s);
 std::int32_t written_basin_grid_count(const ModelState& s);
+// The keyword lines of those counts, and of the grid to debug (half the grid count), that both
+// new_format.shd and new_shd.r2c carry.
+void append_grid_count_lines(const ModelState& s, std::string& out);
 
 // Stops the run unless the class names and the class grids hold classes 1..ntype+1 over the
 // whole grid.

@@ -33,16 +33,19 @@ constexpr std::string_view kSlopes = "999(' ',F10.7)";
 constexpr std::string_view kFetch = "999F10.0";
 constexpr std::string_view kFractions = "999(' ',F8.3)";
 
-// The values of row `row` of the window, or none when the window has no columns.
+// The values of row `row` of the window, or none when the window has no columns. Both ends of
+// the row are checked against the array's bounds.
 template <class T>
 std::span<const T> window_row(const Array2<T>& a, std::int32_t row, const KeptWindow& win) {
   if (win.cols() <= 0) return {};
+  (void)a(row, win.last_col);
   return {&a(row, win.first_col), static_cast<std::size_t>(win.cols())};
 }
 template <class T>
 std::span<const T> window_row(const Array3<T>& a, std::int32_t row, std::int32_t plane,
                               const KeptWindow& win) {
   if (win.cols() <= 0) return {};
+  (void)a(row, win.last_col, plane);
   return {&a(row, win.first_col, plane), static_cast<std::size_t>(win.cols())};
 }
 
@@ -53,7 +56,6 @@ class FrameWriter {
       : rt_(rt), win_(win), headers_(s.frame_header_flag == 'y') {}
 
   const KeptWindow& window() const { return win_; }
-  std::int32_t number() const { return number_; }
 
   // The usual header line: the frame number and the frame's name, blank-padded.
   void numbered_header(const Text20& name) {

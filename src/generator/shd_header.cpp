@@ -69,10 +69,7 @@ void append_basin(const ModelState& s, std::string& out) {
   append_format(out, "(':ClassCount         ',I12)", s.ntype + 1 + s.nca_classcount);
   append_format(out, "(':NumRiverClasses    ',I12)", s.nrvr);
   append_format(out, "(':ElevConversion     ',F12.3)", s.elvconv);
-  const std::int32_t grids = written_grid_count(s);
-  append_format(out, "(':TotalNumOfGrids    ',I12)", grids);
-  append_format(out, "(':numGridsInBasin    ',I12)", written_basin_grid_count(s));
-  append_format(out, "(':DebugGridNo        ',I12)", grids / 2);
+  append_grid_count_lines(s, out);
   append_spacer(out);
   append_format(out, "(A20,F15.5)", "#effective nca %    ", s.nca_effective * 100.0f);
   // The extent of a cell at the central latitude is known for lat-long grids only.
@@ -87,10 +84,8 @@ void append_projection(const ModelState& s, std::string& out) {
   if (s.COORDSYS == Text10("UTM")) append_format(out, "(A20,A10)", ":Zone               ", s.zone);
   append_format(out, "(A20,A10)", ":Ellipsoid          ", s.datum1);
   append_spacer(out);
-  const float xorigin = s.xorigin + static_cast<float>(s.wcols) * s.xdelta;
-  const float yorigin = s.yorigin + static_cast<float>(s.srows) * s.ydelta;
-  append_format(out, "(A20,F15.5)", ":xOrigin            ", xorigin);
-  append_format(out, "(A20,F15.5)", ":yOrigin            ", yorigin);
+  append_format(out, "(A20,F15.5)", ":xOrigin            ", kept_xorigin(s));
+  append_format(out, "(A20,F15.5)", ":yOrigin            ", kept_yorigin(s));
   append_spacer(out);
 }
 

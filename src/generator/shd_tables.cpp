@@ -37,7 +37,7 @@ std::string_view geometry_layout(const ModelState& s, std::string_view keyword_l
   return is_latlong(s) ? keyword_layout_5 : keyword_layout_3;
 }
 
-void append_new_format_header(const ModelState& s, Runtime& rt, std::string& out) {
+void append_comments_and_stamp(const ModelState& s, Runtime& rt, std::string& out) {
   for (std::int32_t i = 1; i <= s.map_comment_count; ++i) {
     append_format(out, "(A1,A79)", "#", s.HDRCOMMENT(i));
   }
@@ -49,20 +49,23 @@ void append_new_format_header(const ModelState& s, Runtime& rt, std::string& out
                 date.substr(4, 2), date.substr(0, 4));
   append_format(out, "(':InputFileName      ',A30)", s.FN1);
   append_format(out, "('#',A80)");
+}
+
+// The projection, the window's corner and the whole grid's counts (echoed on the console) and
+// cell size.
+void append_geometry(const ModelState& s, Runtime& rt, std::string& out) {
   append_format(out, "(':CoordSys           ',A10)", s.COORDSYS);
   if (is_latlong(s) || s.COORDSYS == Text10("UTM")) {
     append_format(out, "(':datum1              ',A10)", s.datum1);
   }
   if (s.COORDSYS == Text10("UTM")) append_format(out, "(':Zone               ',A10)", s.zone);
   append_format(out, "('#',A80)");
-  const float xorigin = s.xorigin + static_cast<float>(s.wcols) * s.xdelta;
-  const float yorigin = s.yorigin + static_cast<float>(s.srows) * s.ydelta;
   append_format(
       out, geometry_layout(s, "(':xOrigin            ',F12.3)", "(':xOrigin            ',F12.5)"),
-      xorigin);
+      kept_xorigin(s));
   append_format(
       out, geometry_layout(s, "(':yOrigin            ',F12.3)", "(':yOrigin            ',F12.5)"),
-      yorigin);
+      kept_yorigin(s));
   append_format(out, "('#',A80)");
   const std::string counts = format("(':xCount             ',I12)", s.xcount) + "\n" +
                              format("(':yCount             ',I12)", s.ycount);
@@ -75,6 +78,9 @@ void append_new_format_header(const ModelState& s, Runtime& rt, std::string& out
       out, geometry_layout(s, "(':yDelta             ',F12.3)", "(':yDelta             ',F12.5)"),
       s.ydelta);
   append_format(out, "('#',A80)");
+}
+
+void append_basin_values(const ModelState& s, std::string& out) {
   append_format(out, "(':NominalGridSize_AL ',F12.3)", s.al);
   append_format(out, "(':ContourInterval    ',F12.3)", s.cintv);
   append_format(out, "(':ImperviousArea     ',F12.3)", s.aimpr);
@@ -82,10 +88,7 @@ void append_new_format_header(const ModelState& s, Runtime& rt, std::string& out
   append_format(out, "(':NumRiverClasses    ',I12)", s.nrvr);
   append_format(out, "(':ElevConversion     ',F12.3)", s.elvconv);
   append_format(out, "('#          ')");
-  const std::int32_t grids = written_grid_count(s);
-  append_format(out, "(':TotalNumOfGrids    ',I12)", grids);
-  append_format(out, "(':numGridsInBasin    ',I12)", written_basin_grid_count(s));
-  append_format(out, "(':DebugGridNo        ',I12)", grids / 2);
+  append_grid_count_lines(s, out);
   append_format(out, "('#                   ')");
   append_format(out, "(':endHeader          ')");
 }
@@ -261,7 +264,9 @@ void write_shd_tables(ModelState& s, Runtime& rt) {
   check_class_grids(s, rt);
 
   std::string header;
-  append_new_format_header(s, rt, header);
+  append_comments_and_stamp(s, rt, header);
+  append_geometry(s, rt, header);
+  append_basin_values(s, header);
   rt.units.write(unit::new_format, header);
   rt.units.write_line(unit::old_format, old_format_first_line(s));
   debug_pause(s, rt, "12");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "drainage/grid_state.h"
 #include "drainage/network.h"
 #include "generator/basin_state.h"
 #include "mapgen/mapgen.h"
@@ -34,11 +35,7 @@ inline void set_generated_cells(ModelState& s, const mapgen::GeneratedMap& map) 
 // Ranks, links, drainage areas and fetch, as the drainage routines leave them, with every grid
 // kept under its own rank.
 inline void build_generated_network(ModelState& s) {
-  s.na = rank_by_elevation(s.ELV_2D, s.ycount, s.xcount, s.RANK_2D, s.YYY, s.XXX);
-  std::int32_t outlets = 0;
-  for (std::int32_t n = 1; n <= s.na; ++n)
-    if (s.FRAC_2D(s.YYY(n), s.XXX(n)) <= 0.0f) ++outlets;
-  s.naa = s.na - outlets;
+  rank_with_outlets(s);
   accumulate_drainage_areas(ranks_of(s), s.S_2D, s.FRAC_2D, s.DA_2D);
   link_grids(s, s.slopemin);
   compute_fetch(ranks_of(s), s.IREACH_2D, s.FETCH_2D);
