@@ -39,5 +39,13 @@ void compute_class_fractions(ModelState& s, Runtime& rt);
 // elevation_grids.cpp: elv_means.r2c and elv_max.r2c, the mean and the largest DEM elevation of
 // every cell of the kept window, when DEM statistics were computed.
 void write_elevation_grids(ModelState& s, Runtime& rt);
+// shd_tables.cpp: new_format.shd and old_format.shd, with the internal slopes, the wetland of the
+// lake cells of the window moved to water, and the report of links that point nowhere.
+void write_shd_tables(ModelState& s, Runtime& rt);
+// shd_header.cpp: new_shd.r2c opened on unit 41 and its header written for the kept window.
+void write_shd_header(ModelState& s, Runtime& rt);
+// shd_frames.cpp: the frames of new_shd.r2c, with the question on slopes of 0 or below, and the
+// file closed.
+void write_shd_frames(ModelState& s, Runtime& rt);
 
 }  // namespace zel

@@ -119,6 +119,9 @@ struct Area17 {
   float center_deltax_km = 0, center_deltay_km = 0;
   // Extents of the older table layout; 0 until the tables are prepared.
   std::int32_t iymin = 0, iymax = 0, jxmin = 0, jxmax = 0;
+
+  // Grids kept by the sub-watershed extraction.
+  std::int32_t na_new = 0;
 };
 
 // The answers of the run, from the answers file or the console dialogue, and the values of the
