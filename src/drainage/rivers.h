@@ -31,9 +31,12 @@ class KeptNetwork {
   bool kept(std::int32_t n) const { return kept_[static_cast<std::size_t>(n)] != 0; }
   // 0 when grid n has no receiving grid.
   std::int32_t receiving(std::int32_t n) const { return receiving_[static_cast<std::size_t>(n)]; }
+  // True when every grid drains into a grid of higher rank, as on a consistent map.
+  bool drains_down_the_ranks() const { return down_the_ranks_; }
 
  private:
   std::int32_t na_ = 0, naa_ = 0;
+  bool down_the_ranks_ = true;
   std::vector<std::int32_t> receiving_;  // by old rank 0..na
   std::vector<std::uint8_t> kept_;
 };
@@ -57,15 +60,18 @@ std::int32_t compute_chainage(const KeptNetwork& net, float al, Array1<float>& C
 
 // Marks river `river` in CHANNEL, from `source` down its receiving grids, up to (not including)
 // the first grid that is already on a river or ranks above `last_rank`, or after a grid without a
-// receiving grid. Ends with `loop` when the walk comes back onto the river it is marking.
+// receiving grid; `grids` receives the grids marked, in rank order. Ends with `loop` when the walk
+// comes back onto the river it is marking.
 RiverWalk mark_river(const KeptNetwork& net, std::int32_t source, std::int32_t river,
-                     std::int32_t last_rank, Array1<std::int32_t>& CHANNEL);
+                     std::int32_t last_rank, Array1<std::int32_t>& CHANNEL,
+                     std::vector<std::int32_t>& grids);
 
 // The search for the source of the next tributary. From each kept basin grid n (ranks 1..naa) a
 // path runs down the receiving grids until it meets a grid on a river; its length d is `al`
 // truncated, then for every grid on no river that the path passes through d = (d + al) truncated.
 // The source is the first grid of the longest path (the lowest rank among equals). Every path
-// length is worked out once per grid, so a search costs one pass over the grids.
+// length is worked out once per grid, so a search costs one pass over the grids: down the ranks
+// when every grid drains into a higher rank, else along the paths.
 class TributarySearch {
  public:
   TributarySearch(const KeptNetwork& net, float al);
@@ -74,6 +80,8 @@ class TributarySearch {
   RiverWalk find(const Array1<std::int32_t>& CHANNEL);
 
  private:
+  void count_down_the_ranks(const std::int32_t* channel);
+  RiverWalk count_along_path(const std::int32_t* channel, std::int32_t n);
   std::int32_t path_length(std::int64_t grids_off_river);
   const KeptNetwork& net_;
   float al_;

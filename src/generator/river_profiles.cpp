@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "drainage/rivers.h"
 #include "generator/cell_centres.h"
@@ -87,11 +88,12 @@ void open_river_files(const ModelState& s, Runtime& rt, std::int32_t k) {
 
 // Both files of river k list its grids in rank order, from the source down. The longest river
 // starts at a kept grid and follows receiving grids, which are kept; the tributaries name the test.
-void write_river(const ModelState& s, Runtime& rt, const KeptNetwork& net, std::int32_t k) {
+void write_river(const ModelState& s, Runtime& rt, const KeptNetwork& net, std::int32_t k,
+                 const std::vector<std::int32_t>& grids) {
   open_river_files(s, rt, k);
   std::string records;
-  for (std::int32_t n = 1; n <= s.na; ++n) {
-    if (s.CHANNEL(n) != k || (k > 1 && !net.kept(n))) continue;
+  for (const std::int32_t n : grids) {
+    if (k > 1 && !net.kept(n)) continue;
     const std::int32_t i = s.YYY(n), j = s.XXX(n);
     records +=
         list_line(cell_centre_x(s, j), cell_centre_y(s, i), k, s.CHAINAGE(n), s.ELV_2D(i, j));
@@ -117,17 +119,18 @@ void write_river_profiles(ModelState& s, Runtime& rt) {
   const std::int32_t farthest = compute_chainage(net, s.al, s.CHAINAGE);
   rt.console.pause("13");
 
-  check_walk(s, rt, mark_river(net, farthest, 1, s.naa, s.CHANNEL));
+  std::vector<std::int32_t> grids;  // the grids of the river at hand
+  check_walk(s, rt, mark_river(net, farthest, 1, s.naa, s.CHANNEL, grids));
   rt.console.pause("14");
-  write_river(s, rt, net, 1);
+  write_river(s, rt, net, 1, grids);
   rt.console.pause("15");
 
   TributarySearch search(net, s.al);
   for (std::int32_t k = 2; k <= kRivers; ++k) {
     const RiverWalk found = search.find(s.CHANNEL);
     check_walk(s, rt, found);
-    check_walk(s, rt, mark_river(net, found.grid, k, s.na, s.CHANNEL));
-    write_river(s, rt, net, k);
+    check_walk(s, rt, mark_river(net, found.grid, k, s.na, s.CHANNEL, grids));
+    write_river(s, rt, net, k, grids);
   }
 }
 

@@ -85,9 +85,15 @@ Rivers literal_rivers(const ModelState& s) {
 
 // ---- the same through the linear procedures
 
-std::vector<std::int32_t> channel_of(const ModelState& s) {
-  std::vector<std::int32_t> c(static_cast<std::size_t>(s.na) + 1, 0);
-  for (std::int32_t n = 1; n <= s.na; ++n) c[n] = s.CHANNEL(n);
+// CHANNEL after river `river` was marked; `marked` must list the grids on it in rank order.
+std::vector<std::int32_t> channel_of(const ModelState& s, std::int32_t river,
+                                     const std::vector<std::int32_t>& marked) {
+  std::vector<std::int32_t> c(static_cast<std::size_t>(s.na) + 1, 0), on_river;
+  for (std::int32_t n = 1; n <= s.na; ++n) {
+    c[n] = s.CHANNEL(n);
+    if (c[n] == river) on_river.push_back(n);
+  }
+  EXPECT_EQ(marked, on_river);
   return c;
 }
 
@@ -101,8 +107,9 @@ Rivers linear_rivers(ModelState& s) {
   r.farthest = compute_chainage(net, s.al, s.CHAINAGE);
   r.chainage.assign(static_cast<std::size_t>(s.na) + 1, 0.0f);
   for (std::int32_t n = 1; n <= s.na; ++n) r.chainage[n] = s.CHAINAGE(n);
-  EXPECT_EQ(mark_river(net, r.farthest, 1, s.naa, s.CHANNEL).end, RiverWalk::End::done);
-  r.channel_after.push_back(channel_of(s));
+  std::vector<std::int32_t> marked;
+  EXPECT_EQ(mark_river(net, r.farthest, 1, s.naa, s.CHANNEL, marked).end, RiverWalk::End::done);
+  r.channel_after.push_back(channel_of(s, 1, marked));
   TributarySearch search(net, s.al);
   for (std::int32_t river = 2; river <= 10; ++river) {
     const RiverWalk found = search.find(s.CHANNEL);
@@ -111,19 +118,23 @@ Rivers linear_rivers(ModelState& s) {
       r.dead_end = found.grid;
       return r;
     }
-    EXPECT_EQ(mark_river(net, found.grid, river, s.na, s.CHANNEL).end, RiverWalk::End::done);
-    r.channel_after.push_back(channel_of(s));
+    EXPECT_EQ(mark_river(net, found.grid, river, s.na, s.CHANNEL, marked).end,
+              RiverWalk::End::done);
+    r.channel_after.push_back(channel_of(s, river, marked));
   }
   return r;
 }
 
-// A random network without loops: the basin grids drain, each with a small chance of draining
-// nowhere, into a grid after them in a random order (in rank order for a consistent map), the
-// outlets of the map last; some grids are dropped as by a sub-watershed extraction. The path
-// lengths are whole numbers or not, small or beyond a float's exact integers.
+// A random network without loops: the basin grids drain into a grid after them in a random order
+// (in rank order for a consistent map), the outlets of the map last. Either as a tree whose last
+// basin grid alone drains into the one outlet, so that the rivers can run their course, or with
+// several outlets and a small chance for a grid to drain nowhere. Some grids are dropped as by a
+// sub-watershed extraction. The path lengths are whole numbers or not, small or beyond a float's
+// exact integers.
 void set_random_network(ModelState& s, std::mt19937& rng) {
-  const std::int32_t na = 1 + static_cast<std::int32_t>(rng() % 40);
-  const std::int32_t outlets = 1 + static_cast<std::int32_t>(rng() % std::min(3, na));
+  const bool tree = rng() % 2;
+  const std::int32_t na = 2 + static_cast<std::int32_t>(rng() % 40);
+  const std::int32_t outlets = tree ? 1 : 1 + static_cast<std::int32_t>(rng() % std::min(3, na));
   const std::int32_t naa = na - outlets;
   std::int32_t side = 1;
   while (side * side < na) ++side;
@@ -146,10 +157,10 @@ void set_random_network(ModelState& s, std::mt19937& rng) {
     g.row = cells[p] / side + 1;
     g.col = cells[p] % side + 1;
     g.kept = all_kept || rng() % 100 < 85;
-    if (order[p] <= naa && rng() % 100 >= 5) {
-      const std::int32_t later = p + 1 + static_cast<std::int32_t>(rng() % (na - p - 1));
-      g.receiving = order[later];
-    }
+    if (order[p] > naa || (!tree && rng() % 100 < 5)) continue;
+    // A tree's basin grids drain into a later basin grid, its last one into the outlet.
+    const std::int32_t choices = tree && p + 1 < naa ? naa - p - 1 : na - p - 1;
+    g.receiving = order[p + 1 + static_cast<std::int32_t>(rng() % choices)];
   }
   test::set_kept_network(s, grids, naa);
 }
@@ -200,7 +211,8 @@ TEST(Rivers, LinksThatLoopEndTheWalkAndTheSearch) {
     const KeptNetwork net(ranks_of(s), s.NEWRANK, s.NEWNEXT);
     const std::int32_t farthest = compute_chainage(net, s.al, s.CHAINAGE);
     EXPECT_EQ(farthest, 1);
-    const RiverWalk walk = mark_river(net, farthest, 1, s.naa, s.CHANNEL);
+    std::vector<std::int32_t> marked;
+    const RiverWalk walk = mark_river(net, farthest, 1, s.naa, s.CHANNEL, marked);
     EXPECT_EQ(walk.end, RiverWalk::End::loop);
     EXPECT_EQ(walk.grid, 2);
   }
@@ -212,7 +224,8 @@ TEST(Rivers, LinksThatLoopEndTheWalkAndTheSearch) {
         s, {{1, 1, 2}, {1, 2, 3}, {1, 3, 7}, {2, 1, 5}, {2, 2, 4}, {2, 3, 0}, {3, 1, 0}}, 5);
     const KeptNetwork net(ranks_of(s), s.NEWRANK, s.NEWNEXT);
     ASSERT_EQ(compute_chainage(net, s.al, s.CHAINAGE), 1);
-    ASSERT_EQ(mark_river(net, 1, 1, s.naa, s.CHANNEL).end, RiverWalk::End::done);
+    std::vector<std::int32_t> marked;
+    ASSERT_EQ(mark_river(net, 1, 1, s.naa, s.CHANNEL, marked).end, RiverWalk::End::done);
     TributarySearch search(net, s.al);
     const RiverWalk found = search.find(s.CHANNEL);
     EXPECT_EQ(found.end, RiverWalk::End::loop);
