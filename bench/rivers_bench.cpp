@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "drainage/grid_state.h"
+#include "drainage/generated_state.h"
 #include "drainage/network.h"
 #include "drainage/rivers.h"
 #include "generator/phases.h"
@@ -30,23 +30,9 @@ const ModelState& kept_basin(int side) {
   mapgen::MapOptions o;
   o.xcount = o.ycount = side;
   o.seed = 42;
-  const mapgen::GeneratedMap map = mapgen::generate_map(o);
-  slot = std::make_unique<ModelState>(test::make_grid_state(side, side));
+  slot = std::make_unique<ModelState>(test::generated_map_state(mapgen::generate_map(o)));
   ModelState& s = *slot;
-  const float cell_area = static_cast<float>(map.cell_size * map.cell_size);
-  for (std::int32_t j = 1; j <= side; ++j)
-    for (std::int32_t i = 1; i <= side; ++i) {
-      const std::size_t k = map.index(j, i);
-      s.ELV_2D(j, i) = map.elevation[k];
-      s.FRAC_2D(j, i) = cell_area * static_cast<float>(map.fraction[k]) / 100.0f;
-      s.S_2D(j, i) = map.direction[k];
-      s.IREACH_2D(j, i) = map.reach[k];
-    }
-  s.na = rank_by_elevation(s.ELV_2D, s.ycount, s.xcount, s.RANK_2D, s.YYY, s.XXX);
-  std::int32_t outlets = 0;
-  for (std::int32_t n = 1; n <= s.na; ++n)
-    if (s.FRAC_2D(s.YYY(n), s.XXX(n)) <= 0.0f) ++outlets;
-  s.naa = s.na - outlets;
+  test::rank_with_outlets(s);
   link_grids(s, 0.0001f);
   std::int32_t mouth = 0;  // the lowest basin grid that drains into an outlet of the map
   for (std::int32_t n = s.naa; n >= 1 && mouth == 0; --n)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "generator/closing_lines.h"
 #include "generator/phases.h"
 #include "support/state_fixture.h"
 #include "support/strings.h"
@@ -15,28 +16,12 @@ using test::StateFixture;
 // The map-error count three times, then the rename notice when the map is clean or three pointers
 // to the run log when it is not; the disclaimer and the closing banner end the run.
 TEST(ClosingReport, TellsTheMapErrorsThenTheDisclaimerAndBanner) {
-  const std::string stars(56, '*'), framed = " *" + std::string(54, ' ') + "*";
-  const std::string ending = lines({"",
-                                    " DISCLAIMER",
-                                    " ",
-                                    " The software and material furnished in connection herewith",
-                                    " are furnished by their supplier and are accepted by the user",
-                                    " upon the express understanding that the supplier makes no",
-                                    " warranties, either",
-                                    " ",
-                                    " ",
-                                    " ",
-                                    "",
-                                    " ",
-                                    " ",
-                                    "",
-                                    " " + stars,
-                                    framed,
-                                    " *     Program ZEL Version 10.10     Aug. 29, 2023      *",
-                                    framed,
-                                    " " + stars,
-                                    "",
-                                    " Please see file zel_info.txt for information re: this run"});
+  const std::string ending = lines(
+      test::joined({{""},
+                    test::disclaimer_lines(),
+                    {""},
+                    test::banner_lines("*     Program ZEL Version 10.10     Aug. 29, 2023      *"),
+                    {"", " Please see file zel_info.txt for information re: this run"}}));
   struct Case {
     int errors;
     std::string shown;

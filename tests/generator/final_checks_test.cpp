@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/closing_lines.h"
 #include "generator/phases.h"
 #include "support/kept_network.h"
 #include "support/state_fixture.h"
@@ -64,34 +65,14 @@ TEST(FinalChecks, TwoOutletsEndTheRunEarlyWithAnEmptyReachFile) {
   f.rt.units.flush_all();
   EXPECT_EQ(read_file("1D_reach_locations.xyz"), "");
   const std::string shown = f.con.shown();
-  const std::string stars(55, '*'), framed = "*" + std::string(53, ' ') + "*";
   EXPECT_EQ(shown.substr(shown.find(" no_outlets")),
-            lines({" no_outlets,na,naa           2          10           9",
-                   " There is more than one outlet",
-                   " so river profiles are not computed",
-                   "",
-                   "",
-                   " DISCLAIMER",
-                   " ",
-                   " The software and material furnished in connection herewith",
-                   " are furnished by their supplier and are accepted by the user",
-                   " upon the express understanding that the supplier makes no",
-                   " warranties, either",
-                   " ",
-                   " ",
-                   " ",
-                   "",
-                   " ",
-                   " ",
-                   "",
-                   "",
-                   " " + stars,
-                   " " + framed,
-                   " *     Program ZEL Version 10.10     May 11, 2017      *",
-                   " " + framed,
-                   " " + stars,
-                   "",
-                   " Please see zel_info.txt for information re: this run"}));
+            lines(test::joined(
+                {{" no_outlets,na,naa           2          10           9",
+                  " There is more than one outlet", " so river profiles are not computed", "", ""},
+                 test::disclaimer_lines(),
+                 {"", ""},
+                 test::banner_lines("*     Program ZEL Version 10.10     May 11, 2017      *"),
+                 {"", " Please see zel_info.txt for information re: this run"}})));
 }
 
 // A basin grid of zero fraction that drains into another grid stops the run; one without a
