@@ -102,7 +102,9 @@ TEST(Templates, KzrSpecHasSixteenLinesPerClassGrid) {
     const std::size_t deficit = 5 + 17 + 5 * m - 1;
     EXPECT_EQ(lines[deficit].substr(5),
               " Upper Zone Storage Deficit " + std::string(m < 10 ? " " : "") + std::to_string(m));
-    if (m > 1) EXPECT_TRUE(contains(lines[deficit - 1], " Upper Zone Storage Class "));
+    if (m > 1) {
+      EXPECT_TRUE(contains(lines[deficit - 1], " Upper Zone Storage Class "));
+    }
   }
 }
 
