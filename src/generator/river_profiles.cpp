@@ -86,8 +86,8 @@ void open_river_files(const ModelState& s, Runtime& rt, std::int32_t k) {
   }
 }
 
-// Both files of river k list its grids in rank order, from the source down. The longest river
-// starts at a kept grid and follows receiving grids, which are kept; the tributaries name the test.
+// Both files of river k list its grids in rank order, from the source down: the longest river
+// whole, a tributary its kept grids (all of them, on a map that the extraction numbered).
 void write_river(const ModelState& s, Runtime& rt, const KeptNetwork& net, std::int32_t k,
                  const std::vector<std::int32_t>& grids) {
   open_river_files(s, rt, k);
@@ -99,8 +99,10 @@ void write_river(const ModelState& s, Runtime& rt, const KeptNetwork& net, std::
         list_line(cell_centre_x(s, j), cell_centre_y(s, i), k, s.CHAINAGE(n), s.ELV_2D(i, j));
     records += '\n';
   }
-  rt.units.write(unit::profiles, records);
-  rt.units.write(unit::aux, records);
+  if (!records.empty()) {  // a river without grids leaves no fort.98 behind
+    rt.units.write(unit::profiles, records);
+    rt.units.write(unit::aux, records);
+  }
   rt.units.close(unit::profiles);
   rt.units.close(unit::aux);
   rt.console.write_line(list_line("finished writing ", s.FILENAMES(k)));

@@ -144,6 +144,15 @@ TEST(RiverProfiles, FilesThatCannotBeOpened) {
     EXPECT_EQ(read_file("profil03.dat"), expected("river03.xyz"));
   }
   {
+    SCOPED_TRACE("a river without grids writes nothing where its profile file cannot go");
+    StateFixture f(kEnters);
+    test::set_nine_grid_basin(f.s, test::nine_grid_basin());
+    std::filesystem::create_directory("profil04.dat");
+    write_river_profiles(f.s, f.rt);
+    EXPECT_TRUE(contains(f.con.shown(), " unable to open profil04.dat"));
+    EXPECT_FALSE(std::filesystem::exists("fort.98"));
+  }
+  {
     StateFixture f(kEnters);
     test::set_nine_grid_basin(f.s, test::nine_grid_basin());
     std::filesystem::create_directory("river03.xyz");
