@@ -47,5 +47,15 @@ void write_shd_header(ModelState& s, Runtime& rt);
 // shd_frames.cpp: the frames of new_shd.r2c, with the question on slopes of 0 or below, and the
 // file closed.
 void write_shd_frames(ModelState& s, Runtime& rt);
+// templates.cpp: the output-selection template kzr_spec.new and the point-data template new.pdl.
+void write_templates(ModelState& s, Runtime& rt);
+// final_checks.cpp: the wetland-split reminder, the fatal zero-fraction check, the reach count and
+// 1D_reach_locations.xyz; with two or more chosen outlet grids the run ends here.
+void check_grids_and_locate_reaches(ModelState& s, Runtime& rt);
+// river_profiles.cpp: with a single outlet grid, the chainage of the kept grids and the ten river
+// profiles (profil01.dat .. profil10.dat, river01.xyz .. river10.xyz).
+void write_river_profiles(ModelState& s, Runtime& rt);
+// closing_report.cpp: the map-error count, the disclaimer and the banner of the normal end.
+void write_closing_report(const ModelState& s, Runtime& rt);
 
 }  // namespace zel

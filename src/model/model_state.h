@@ -92,6 +92,7 @@ struct Area17 {
   Array2<std::int32_t> IREACH_2D{"IREACH_2D"}, IREACH_2D_TEMP{"IREACH_2D_TEMP"};
   Array1<float> CHAINAGE{"CHAINAGE"};
   Array1<std::int32_t> CHANNEL{"CHANNEL"};
+  Array1<Text<50>> FILENAMES{"FILENAMES"};  // the river profile files
   Array2<float> DUMMY{"DUMMY"}, CH_LENGTH_2D{"CH_LENGTH_2D"};
   Array1<std::int32_t> NEWXXX{"NEWXXX"}, NEWYYY{"NEWYYY"}, NEWNEXT{"NEWNEXT"}, NEWRANK{"NEWRANK"};
   Array1<float> SL1{"SL1"};
@@ -148,6 +149,8 @@ struct RunAnswers {
   std::int32_t no_errors = 0;  // map errors found while linking grids
   Text80 LINE;                 // work buffer for keys and answers
   Text80 COMMENT;              // title line of the map block read last
+
+  std::int32_t maxr = 0;  // the largest reach number of the map
 
   // Map header values.
   float cintv = 0, aimpr = 0, antype = 0, elvconv = 0;
