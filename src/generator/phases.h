@@ -24,5 +24,17 @@ void compute_cell_areas(ModelState& s, Runtime& rt);
 // drainage_setup.cpp: ranking and links, the chosen outlets, the river-class, contour, channel
 // and reach blocks, and the fetch of lake cells.
 void set_up_drainage(ModelState& s, Runtime& rt);
+// bankfull_checks.cpp: the bankfull block read or derived, the rank grid logged, and every grid
+// checked against the drainage network.
+void read_bankfull_and_check_grids(ModelState& s, Runtime& rt);
+// subwatershed.cpp: the grids cut to the chosen outlet and inlet grids and numbered anew.
+void extract_subwatershed(ModelState& s, Runtime& rt);
+// output_window.cpp: the blank margins left out of the outputs, on request.
+void settle_output_window(ModelState& s, Runtime& rt);
+// parameter_step.cpp: the class count and snow arrays of the parameter set, and the parameter
+// file.
+void set_up_parameter_set(ModelState& s, Runtime& rt);
+// window_mask.cpp: the cells of the output window that hold no kept grid cleared.
+void clear_window_outside_grids(ModelState& s, Runtime& rt);
 
 }  // namespace zel

@@ -48,6 +48,11 @@ struct AreaTalveron : GridFileHeader {
 
   // File-name table: slot 2 the parameter file, 99 the grid file at hand, 200 nca.r2s.
   Array1<Text256> FLN{"FLN"};
+  // The type of a name of the table (the three characters after its first dot), the length of the
+  // name through that type, and the name's characters up to and including the dot.
+  Text<3> filetype;
+  std::int32_t filename_length = 0;
+  Array1<char> CHARS{"CHARS", 999};
 
   // Grid geometry of the map header.
   Text10 COORDSYS, datum1, zone;
@@ -60,7 +65,13 @@ struct AreaTalveron : GridFileHeader {
   std::int32_t outlets_found = 0;  // ranked cells with no area in the basin
   std::int32_t nrvr = 0;           // number of river classes
   std::int32_t ntype = 0;
-  std::int32_t classcount = 0;
+  std::int32_t classcount = 0;  // land-cover classes of the parameter set: ntype + 1
+
+  // Snow values per land-cover class (allocation group areamelta, classcount entries), filled by
+  // the parameter-file reader.
+  Array1<std::int32_t> NSDC{"NSDC"};
+  Array1<float> SNOCAP{"SNOCAP"};
+  Array1<std::int32_t> IDUMP{"IDUMP"};
 
   // Per-rank lists (room for xcount * ycount entries).
   Array1<std::int32_t> YYY{"YYY"}, XXX{"XXX"}, IBN{"IBN"};
@@ -87,12 +98,16 @@ struct Area17 {
   Array1<float> CHAINAGE{"CHAINAGE"};
   Array1<std::int32_t> CHANNEL{"CHANNEL"};
   Array2<float> DUMMY{"DUMMY"}, CH_LENGTH_2D{"CH_LENGTH_2D"};
+  // The kept grids of the sub-watershed renumbered 1..na_new: NEWRANK and NEWNEXT by old rank,
+  // NEWYYY and NEWXXX by new rank.
   Array1<std::int32_t> NEWXXX{"NEWXXX"}, NEWYYY{"NEWYYY"}, NEWNEXT{"NEWNEXT"}, NEWRANK{"NEWRANK"};
+  std::int32_t na_new = 0;
   Array1<float> SL1{"SL1"};
   Array2<float> AREAMET{"AREAMET"};
 
-  Array2<float> NCA{"NCA"};            // non-contributing share of each cell
-  Array3<float> FETCH_2D{"FETCH_2D"};  // (row, column, direction 1..8), in cells
+  Array2<float> NCA{"NCA"};              // non-contributing share of each cell
+  Array3<float> ACLASS_3D{"ACLASS_3D"};  // (row, column, land-cover class)
+  Array3<float> FETCH_2D{"FETCH_2D"};    // (row, column, direction 1..8), in cells
 
   // DEM statistics.
   Array2<float> ELV_DEM{"ELV_DEM"}, ELV_SUM{"ELV_SUM"}, ELV_MAX{"ELV_MAX"};
@@ -103,6 +118,9 @@ struct Area17 {
   float center_deltax_km = 0, center_deltay_km = 0;
   // Extents of the older table layout; 0 until the tables are prepared.
   std::int32_t iymin = 0, iymax = 0, jxmin = 0, jxmax = 0;
+  // Blank rows removed on the north and south sides and columns on the west and east sides: the
+  // outputs carry rows srows+1..ycount-nrows and columns wcols+1..xcount-ecols.
+  std::int16_t nrows = 0, srows = 0, wcols = 0, ecols = 0;
 };
 
 // The answers of the run, from the answers file or the console dialogue, and the values of the

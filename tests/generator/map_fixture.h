@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/answers.h"
 #include "generator/phases.h"
 #include "model/model_state.h"
 #include "support/grid_rows.h"
@@ -44,7 +45,8 @@ class MapRun {
     s_->FLN(2) = "na";
     s_->FN1 = "dora.map";
     s_->COORDSYS = s_->datum1 = s_->zone = "unknown";
-    s_->LASTGRID.allocate(100);
+    s_->LASTGRID.allocate(kOutletGridLimit + 1);
+    s_->INLETGRID.allocate(kInletGridLimit + 1);
   }
 
   ModelState& s() { return *s_; }
