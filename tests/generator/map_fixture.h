@@ -70,4 +70,18 @@ inline void read_blocks(MapRun& run) {
   read_first_map_blocks(run.s(), run.rt());
 }
 
+// Runs the phases up to the drainage set-up: the grids are ranked and linked and the river-class,
+// contour, channel and reach blocks read.
+inline void run_through_drainage(MapRun& run) {
+  read_blocks(run);
+  compute_cell_areas(run.s(), run.rt());
+  set_up_drainage(run.s(), run.rt());
+}
+
+// The EnSim 4 x 3 map up to its reach block: the file ends where the class blocks would start.
+inline std::string map_up_to_reaches() {
+  std::string map = map_fixture("ensim_4x3.map");
+  return map.substr(0, map.find("forest\n"));
+}
+
 }  // namespace zel::test
