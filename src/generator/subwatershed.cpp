@@ -45,14 +45,28 @@ void log_outlet_list(const ModelState& s, Runtime& rt) {
   rt.units.write(unit::log, out);
 }
 
+// The receiving grid of every grid, by rank, gathered from the cells in storage order rather than
+// looked up in the scattered order of the ranks.
+std::vector<std::int32_t> receiving_grids(const ModelState& s) {
+  std::vector<std::int32_t> next_of(static_cast<std::size_t>(s.na) + 1, 0);
+  for (std::int32_t i = 1; i <= s.ycount; ++i) {
+    const std::int32_t* rank = s.RANK_2D.row(i);
+    const std::int32_t* next = s.NEXT_2D.row(i);
+    for (std::int32_t j = 0; j < s.xcount; ++j)
+      if (rank[j] >= 1 && rank[j] <= s.na) next_of[static_cast<std::size_t>(rank[j])] = next[j];
+  }
+  return next_of;
+}
+
 // One line per grid as the cut starts, when no grid is kept yet: its rank and receiving grid
-// show negative. The second number is the outlet counter as the list above leaves it.
+// show negative (the cell of grid n holds the rank n). The second number is the outlet counter as
+// the list above leaves it.
 void log_grids_before_cut(const ModelState& s, Runtime& rt) {
+  const std::vector<std::int32_t> next_of = receiving_grids(s);
   const std::int32_t lg = s.no_outlets + 1;
   std::string out;
   for (std::int32_t n = 1; n <= s.na; ++n) {
-    const std::int32_t row = s.YYY(n), col = s.XXX(n);
-    add_line(out, list_line(n, lg, row, col, -s.RANK_2D(row, col), -s.NEXT_2D(row, col)));
+    append_list_line(out, {n, lg, s.YYY(n), s.XXX(n), -n, -next_of[static_cast<std::size_t>(n)]});
     flush_if_large(rt, out);
   }
   rt.units.write(unit::log, out);
@@ -99,32 +113,40 @@ void cut_at_inlet_grids(const ModelState& s, Runtime& rt, KeptGrids& kept) {
   if (refused != 0) refuse_inlet_grid(rt, refused, s.INLETGRID(refused));
 }
 
+// One table row in the layout (9995I5).
+void append_table_row(std::string& out, const Layout& layout,
+                      const std::vector<std::int32_t>& row) {
+  LayoutWriter w(layout, out);
+  for (std::int32_t v : row) w << v;
+}
+
 // The kept grids with their old ranks and receiving grids, 0 elsewhere, from the southern row up.
 void log_kept_grids(const ModelState& s, Runtime& rt, const KeptGrids& kept) {
   const Layout& layout = Layout::get("(9995I5)");
+  const std::size_t columns = static_cast<std::size_t>(s.xcount);
+  // Whether each cell holds a grid that is not kept, for the second table.
+  std::vector<std::uint8_t> dropped(static_cast<std::size_t>(s.ycount) * columns, 0);
+  std::vector<std::int32_t> row(columns);
   std::string out;
   add_line(out, list_line(std::string(53, '*')));
   add_line(out, list_line("rank"));
   for (std::int32_t i = 1; i <= s.ycount; ++i) {
-    {
-      LayoutWriter w(layout, out);
-      for (std::int32_t j = 1; j <= s.xcount; ++j) {
-        const std::int32_t n = s.RANK_2D(i, j);
-        w << (kept(n) ? n : 0);
-      }
+    const std::int32_t* rank = s.RANK_2D.row(i);
+    std::uint8_t* dropped_row = dropped.data() + static_cast<std::size_t>(i - 1) * columns;
+    for (std::size_t j = 0; j < columns; ++j) {
+      const bool shown = kept(rank[j]);
+      dropped_row[j] = rank[j] >= 1 && !shown;
+      row[j] = shown ? rank[j] : 0;
     }
+    append_table_row(out, layout, row);
     flush_if_large(rt, out);
   }
   add_line(out, list_line("next"));
   for (std::int32_t i = 1; i <= s.ycount; ++i) {
-    {
-      LayoutWriter w(layout, out);
-      for (std::int32_t j = 1; j <= s.xcount; ++j) {
-        const std::int32_t n = s.RANK_2D(i, j);
-        const bool dropped = n >= 1 && !kept(n);
-        w << (dropped ? 0 : std::max(s.NEXT_2D(i, j), 0));
-      }
-    }
+    const std::int32_t* next = s.NEXT_2D.row(i);
+    const std::uint8_t* dropped_row = dropped.data() + static_cast<std::size_t>(i - 1) * columns;
+    for (std::size_t j = 0; j < columns; ++j) row[j] = dropped_row[j] ? 0 : std::max(next[j], 0);
+    append_table_row(out, layout, row);
     flush_if_large(rt, out);
   }
   rt.units.write(unit::log, out);

@@ -41,7 +41,8 @@ const std::vector<NameCase> kNames = {
     {"twenty_eight_characters_base.txt", "txt", 32, "twenty_eight_characters_base_t"},
 };
 
-TEST(FindFiletype, TakesTheThreeCharactersAfterTheFirstDot) {
+// The derived name keeps the part before the first dot and the old type, and adds the new type.
+TEST(FileType, EachNameGivesItsTypeAndItsDerivedName) {
   for (const NameCase& c : kNames) {
     SCOPED_TRACE(c.name);
     Fixture f;
@@ -54,19 +55,10 @@ TEST(FindFiletype, TakesTheThreeCharactersAfterTheFirstDot) {
     std::string chars;
     for (int i = 1; i <= k; ++i) chars += f.s.CHARS(i);
     EXPECT_EQ(chars, fit(c.name, 256).substr(0, k));
-  }
-}
 
-TEST(CreateFilename, KeepsTheBaseAndTheOldTypeAndAddsTheNewType) {
-  for (const NameCase& c : kNames) {
-    SCOPED_TRACE(c.name);
-    Fixture f;
-    f.s.FLN.allocate(601);
-    f.s.FLN(7) = c.name;
-    create_filename(f.s, f.rt, 7, 8, "r2c");
+    create_filename(f.s, f.rt, 2, 8, "r2c");
     EXPECT_EQ(f.s.FLN(8).str(), fit(c.derived, 256));
-    EXPECT_EQ(f.s.FLN(7).str(), fit(c.name, 256));
-    EXPECT_EQ(f.s.filetype.str(), c.filetype);
+    EXPECT_EQ(f.s.FLN(2).str(), fit(c.name, 256));
   }
 }
 
