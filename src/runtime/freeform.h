@@ -108,10 +108,13 @@ void append_list_line(std::string& out, std::initializer_list<int> values);
 // A write with no values gives an empty line.
 template <class... A>
 std::string list_line(const A&... items) {
-  if constexpr (sizeof...(A) == 0) return std::string();
-  ListLine l;
-  (l << ... << items);
-  return l.str();
+  if constexpr (sizeof...(A) == 0) {
+    return std::string();
+  } else {
+    ListLine l;
+    (l << ... << items);
+    return l.str();
+  }
 }
 
 }  // namespace zel

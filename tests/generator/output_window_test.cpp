@@ -82,6 +82,9 @@ TEST(OutputWindow, ProposesTheBlankMarginsLessTwo) {
       {"five blank rows in the south and one in the north", {10, 6, 6, 9, 1, 6}, {0, 3, 0, 0}},
       {"blank margins on every side", {12, 10, 3, 6, 5, 7}, {4, 0, 2, 1}},
       {"a single kept grid", {7, 7, 4, 4, 4, 4}, {1, 1, 1, 1}},
+      {"a blank border wider than a 2-byte margin holds",
+       {40000, 1, 40000, 40000, 1, 1},
+       {0, 32767, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
