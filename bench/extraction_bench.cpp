@@ -5,17 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "drainage/extract.h"
+#include "drainage/generated_state.h"
 #include "drainage/grid_state.h"
 #include "drainage/network.h"
 #include "generator/phases.h"
 #include "mapgen/mapgen.h"
-#include "runtime/clock.h"
+#include "support/scripted_runtime.h"
 #include "support/temp_dir.h"
 
 namespace zel {
@@ -32,25 +32,19 @@ const ModelState& linked_basin(int side) {
   o.seed = 42;
   o.margin = 6;
   const mapgen::GeneratedMap map = mapgen::generate_map(o);
-  slot = std::make_unique<ModelState>(test::make_grid_state(side, side));
+  slot = std::make_unique<ModelState>(test::state_of(map));
   ModelState& s = *slot;
   for (Array2<std::int32_t>* a : {&s.IAK, &s.IROUGH_2D, &s.ICHNL_2D}) a->allocate(side, side);
   for (Array2<float>* a : {&s.BNKFLL_2D, &s.AREAMET}) a->allocate(side, side);
   const std::int64_t cells = std::int64_t{side} * side;
   for (Array1<std::int32_t>* a : {&s.NEWRANK, &s.NEWNEXT, &s.NEWYYY, &s.NEWXXX}) a->allocate(cells);
-  const float cell_area = static_cast<float>(map.cell_size * map.cell_size);
   for (std::int32_t j = 1; j <= side; ++j)
     for (std::int32_t i = 1; i <= side; ++i) {
       const std::size_t k = map.index(j, i);
-      s.ELV_2D(j, i) = map.elevation[k];
-      s.FRAC_2D(j, i) = cell_area * static_cast<float>(map.fraction[k]) / 100.0f;
-      s.S_2D(j, i) = map.direction[k];
-      s.IREACH_2D(j, i) = map.reach[k];
       s.IAK(j, i) = map.river_class[k];
       s.IROUGH_2D(j, i) = map.contours[k];
       s.ICHNL_2D(j, i) = map.channels[k];
     }
-  s.CH_LENGTH_2D.fill(s.al);
   test::rank_with_outlets(s);
   accumulate_drainage_areas(ranks_of(s), s.S_2D, s.FRAC_2D, s.DA_2D);
   link_grids(s, 0.0001f);
@@ -95,7 +89,6 @@ void BM_phases_with_files(benchmark::State& st) {
   const ModelState& prepared = linked_basin(static_cast<int>(st.range(0)));
   test::TempDir dir;
   test::write_file("dora.map", "");
-  FixedClock clock("20240115", "093000.000");
   // The time of each part, summed over the iterations.
   std::map<std::string, double> ms;
   const auto timed = [&](const std::string& part, const auto& f) {
@@ -107,12 +100,9 @@ void BM_phases_with_files(benchmark::State& st) {
   for (auto _ : st) {
     st.PauseTiming();
     auto s = std::make_unique<ModelState>(prepared);
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::fputs("\ny\ny\n\n", in);
-    std::rewind(in);
     {
-      Runtime rt(clock, in, out);
+      test::ScriptedRuntime con("\ny\ny\n\n");
+      Runtime& rt = con.rt();
       rt.units.open_or_stop(31, "dora.map", FileStatus::old_file);
       rt.units.open_or_stop(51, "zel_info.txt", FileStatus::replace);
       st.ResumeTiming();
@@ -126,8 +116,6 @@ void BM_phases_with_files(benchmark::State& st) {
       timed("close_ms", [&] { rt.units.close_all(); });
       st.PauseTiming();
     }
-    std::fclose(in);
-    std::fclose(out);
     s.reset();
     st.ResumeTiming();
   }
