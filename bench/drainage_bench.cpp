@@ -27,9 +27,7 @@ const ModelState& basin(int side) {
     mapgen::MapOptions o;
     o.xcount = o.ycount = side;
     o.seed = 42;
-    slot = std::make_unique<ModelState>(test::generated_map_state(mapgen::generate_map(o)));
-    ModelState& s = *slot;
-    s.CH_LENGTH_2D.fill(s.al);
+    slot = std::make_unique<ModelState>(test::state_of(mapgen::generate_map(o)));
   }
   return *slot;
 }

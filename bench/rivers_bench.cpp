@@ -30,7 +30,7 @@ const ModelState& kept_basin(int side) {
   mapgen::MapOptions o;
   o.xcount = o.ycount = side;
   o.seed = 42;
-  slot = std::make_unique<ModelState>(test::generated_map_state(mapgen::generate_map(o)));
+  slot = std::make_unique<ModelState>(test::state_of(mapgen::generate_map(o)));
   ModelState& s = *slot;
   test::rank_with_outlets(s);
   link_grids(s, 0.0001f);

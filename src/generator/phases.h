@@ -36,9 +36,18 @@ void split_wetland(ModelState& s, Runtime& rt);
 // class_fractions.cpp: the class grids logged, turned into fractions, and water grids without a
 // reach number repaired.
 void compute_class_fractions(ModelState& s, Runtime& rt);
-// elevation_grids.cpp: elv_means.r2c and elv_max.r2c, the mean and the largest DEM elevation of
-// every cell of the kept window, when DEM statistics were computed.
-void write_elevation_grids(ModelState& s, Runtime& rt);
+// bankfull_checks.cpp: the bankfull block read or derived, the rank grid logged, and every grid
+// checked against the drainage network.
+void read_bankfull_and_check_grids(ModelState& s, Runtime& rt);
+// subwatershed.cpp: the grids cut to the chosen outlet and inlet grids and numbered anew.
+void extract_subwatershed(ModelState& s, Runtime& rt);
+// output_window.cpp: the blank margins left out of the outputs, on request.
+void settle_output_window(ModelState& s, Runtime& rt);
+// parameter_step.cpp: the class count and snow arrays of the parameter set, and the parameter
+// file.
+void set_up_parameter_set(ModelState& s, Runtime& rt);
+// window_mask.cpp: the cells of the output window that hold no kept grid cleared.
+void clear_window_outside_grids(ModelState& s, Runtime& rt);
 // shd_tables.cpp: new_format.shd and old_format.shd, with the internal slopes, the wetland of the
 // lake cells of the window moved to water, and the report of links that point nowhere.
 void write_shd_tables(ModelState& s, Runtime& rt);
@@ -47,6 +56,9 @@ void write_shd_header(ModelState& s, Runtime& rt);
 // shd_frames.cpp: the frames of new_shd.r2c, with the question on slopes of 0 or below, and the
 // file closed.
 void write_shd_frames(ModelState& s, Runtime& rt);
+// elevation_grids.cpp: elv_means.r2c and elv_max.r2c, the mean and the largest DEM elevation of
+// every cell of the kept window, when DEM statistics were computed.
+void write_elevation_grids(ModelState& s, Runtime& rt);
 // templates.cpp: the output-selection template kzr_spec.new and the point-data template new.pdl.
 void write_templates(ModelState& s, Runtime& rt);
 // final_checks.cpp: the wetland-split reminder, the fatal zero-fraction check, the reach count and

@@ -17,6 +17,11 @@ void run_generator(ModelState& s, Runtime& rt, const std::vector<std::string>& a
   move_impervious_area(s, rt);
   split_wetland(s, rt);
   compute_class_fractions(s, rt);
+  read_bankfull_and_check_grids(s, rt);
+  extract_subwatershed(s, rt);
+  settle_output_window(s, rt);
+  set_up_parameter_set(s, rt);
+  clear_window_outside_grids(s, rt);
   rt.console.write_line(list_line("zel: the run ends here: its later phases are not built yet"));
 }
 

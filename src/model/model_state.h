@@ -50,6 +50,11 @@ struct AreaTalveron : GridFileHeader {
 
   // File-name table: slot 2 the parameter file, 99 the grid file at hand, 200 nca.r2s.
   Array1<Text256> FLN{"FLN"};
+  // The type of a name of the table (the three characters after its first dot), the length of the
+  // name through that type, and the name's characters up to and including the dot.
+  Text<3> filetype;
+  std::int32_t filename_length = 0;
+  Array1<char> CHARS{"CHARS", 999};
 
   // Grid geometry of the map header.
   Text10 COORDSYS, datum1, zone;
@@ -94,7 +99,10 @@ struct Area17 {
   Array1<std::int32_t> CHANNEL{"CHANNEL"};
   Array1<Text<50>> FILENAMES{"FILENAMES"};  // the river profile files
   Array2<float> DUMMY{"DUMMY"}, CH_LENGTH_2D{"CH_LENGTH_2D"};
+  // The kept grids of the sub-watershed renumbered 1..na_new: NEWRANK and NEWNEXT by old rank,
+  // NEWYYY and NEWXXX by new rank.
   Array1<std::int32_t> NEWXXX{"NEWXXX"}, NEWYYY{"NEWYYY"}, NEWNEXT{"NEWNEXT"}, NEWRANK{"NEWRANK"};
+  std::int32_t na_new = 0;
   Array1<float> SL1{"SL1"};
   Array2<float> AREAMET{"AREAMET"};
 
@@ -120,9 +128,6 @@ struct Area17 {
   float center_deltax_km = 0, center_deltay_km = 0;
   // Extents of the older table layout; 0 until the tables are prepared.
   std::int32_t iymin = 0, iymax = 0, jxmin = 0, jxmax = 0;
-
-  // Grids kept by the sub-watershed extraction.
-  std::int32_t na_new = 0;
 };
 
 // The answers of the run, from the answers file or the console dialogue, and the values of the

@@ -12,6 +12,20 @@ enum class IoStatus {
   error,  // a value that does not parse, or a failing read, write or open
 };
 
+// The status number that a message shows for a read: 0 for success, -1 at the end of the file,
+// 5010 for a value that cannot be read (the numbers of the reference runtime).
+inline int iostat_code(IoStatus status) {
+  switch (status) {
+    case IoStatus::ok:
+      return 0;
+    case IoStatus::end_of_file:
+      return -1;
+    case IoStatus::error:
+      break;
+  }
+  return 5010;
+}
+
 // A sequence of records to read from. Every record comes without its line end and without a
 // trailing carriage return.
 class RecordSource {
@@ -36,20 +50,6 @@ class StringSource : public RecordSource {
   std::string name_;
   std::size_t pos_ = 0;
 };
-
-// The status number of a failed read as the reference runtime reports it: -1 at the end of a
-// file, 5010 for a value that cannot be read; 0 when the read went well.
-inline int iostat_code(IoStatus status) {
-  switch (status) {
-    case IoStatus::ok:
-      return 0;
-    case IoStatus::end_of_file:
-      return -1;
-    case IoStatus::error:
-      break;
-  }
-  return 5010;
-}
 
 // Ends the run with the unit layer's error for a failed read from `src`; `detail` says what
 // went wrong ("bad integer value 'x1'").

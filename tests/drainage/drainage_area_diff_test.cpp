@@ -15,6 +15,7 @@ namespace zel {
 namespace {
 
 using test::rank_with_outlets;
+using test::state_of;
 
 // The basin's drainage areas in a topological order of its own: a cell is done once all its
 // feeders are, and adds them in the fixed order of the direction codes.
@@ -89,7 +90,7 @@ void expect_basin_areas(const ModelState& s, const mapgen::GeneratedMap& map,
 TEST(DrainageAreaDiff, RankOrderPassEqualsTopologicalAccumulation) {
   for (const Case& c : kCases) {
     const mapgen::GeneratedMap map = generate(c);
-    ModelState s = test::generated_map_state(map);
+    ModelState s = test::state_of(map);
     rank_with_outlets(s);
     ASSERT_EQ(s.outlets_found, 1) << c.seed;
     ASSERT_EQ(s.naa, map.basin_cells) << c.seed;
@@ -101,7 +102,7 @@ TEST(DrainageAreaDiff, RankOrderPassEqualsTopologicalAccumulation) {
     expect_basin_areas(s, map, expected, "elevation ranks");
 
     // Ranked again by flow-order level, every feeder still comes first: the same areas.
-    ModelState t = test::generated_map_state(map);
+    ModelState t = test::state_of(map);
     rank_with_outlets(t);
     const InflowSets counted =
         inflow_sets(t.S_2D, t.ycount, t.xcount, InflowRule::counted_neighbours);
@@ -118,7 +119,7 @@ TEST(DrainageAreaDiff, RankOrderPassEqualsTopologicalAccumulation) {
 TEST(DrainageAreaDiff, DownhillBasinsLinkWithoutMapErrors) {
   for (const Case& c : kCases) {
     const mapgen::GeneratedMap map = generate(c);
-    ModelState s = test::generated_map_state(map);
+    ModelState s = test::state_of(map);
     rank_with_outlets(s);
     EXPECT_TRUE(link_grids(s, 0.0001f).empty()) << c.seed;
     for (std::int32_t n = 1; n <= s.naa; ++n) {

@@ -1,4 +1,4 @@
-// The model state of a generated map, as the main program holds it after reading the map.
+// The model state of a generated map, for the tests and the benchmarks.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,10 @@
 
 namespace zel::test {
 
-// Elevations, in-basin areas in square metres, direction codes and reach numbers.
-inline ModelState generated_map_state(const mapgen::GeneratedMap& map) {
-  ModelState s = make_grid_state(map.ycount, map.xcount);
+// The state the main program holds after reading `map`: elevations, in-basin areas in square
+// metres, direction codes and reach numbers, and channel lengths of one cell side.
+inline ModelState state_of(const mapgen::GeneratedMap& map) {
+  ModelState s = test::make_grid_state(map.ycount, map.xcount);
   const float cell_area = static_cast<float>(map.cell_size * map.cell_size);
   for (std::int32_t j = 1; j <= map.ycount; ++j)
     for (std::int32_t i = 1; i <= map.xcount; ++i) {
@@ -21,6 +22,7 @@ inline ModelState generated_map_state(const mapgen::GeneratedMap& map) {
       s.S_2D(j, i) = map.direction[k];
       s.IREACH_2D(j, i) = map.reach[k];
     }
+  s.CH_LENGTH_2D.fill(s.al);
   return s;
 }
 
