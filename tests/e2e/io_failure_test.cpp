@@ -33,11 +33,12 @@ struct Shell {
   std::string err;
 };
 
-// Runs zel through the shell: `before` sets the shell up, `out` is where standard output goes.
-Shell run_in_shell(const std::string& before, const std::string& out) {
+// Runs zel through the shell: `launcher` goes before the program, `out` takes standard output.
+// Past a file-size limit a write fails, instead of raising the signal that ends the process.
+Shell run_in_shell(const std::string& launcher, const std::string& out) {
   write_file("typed.txt", kTyped);
-  const std::string cmd =
-      "sh -c \"" + before + " exec '" + ZEL_BINARY + "' < typed.txt > " + out + " 2> err.txt\"";
+  const std::string cmd = "sh -c \"trap '' XFSZ; exec " + launcher + " '" + ZEL_BINARY +
+                          "' < typed.txt > " + out + " 2> err.txt\"";
   const int raw = std::system(cmd.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("err.txt")};
 }
@@ -59,7 +60,7 @@ TEST(IoFailure, AFileSizeLimitEndsTheRunWithStatus2NamingTheFile) {
   // Files of at most 512 bytes (room for the messages on standard error): the first file closed
   // during the run fails its last flush and stops the run, and the run log, closed at its end,
   // reports its own failure after it.
-  const Shell r = run_in_shell("trap '' XFSZ; ulimit -f 1;", "/dev/null");
+  const Shell r = run_in_shell("prlimit --fsize=512", "/dev/null");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "I/O error: write failed (File too large) unit 1002, file next.xyz\n"
