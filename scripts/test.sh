@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds zel twice (optimised, and with address and undefined-behaviour sanitizers) and runs the
-# whole test suite on both builds. Exits non-zero on any failure.
+# whole test suite on both builds, then fuzzes every reader for a bounded time (ZEL_FUZZ_SECONDS
+# per target, 30 by default; skipped without clang). Exits non-zero on any failure or finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 for preset in default asan; do
@@ -8,3 +9,4 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$(nproc)"
   ctest --preset "$preset"
 done
+tests/fuzz/run_fuzz.sh

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -139,20 +140,30 @@ class Unit : public RecordSource {
   }
 
  private:
-  // Reads the next block into the buffer, dropping the records already taken.
+  // Reads the next block into the buffer, dropping the records already taken. A block is never
+  // larger than what is left of a file (and one byte, to meet its end): the buffer is not
+  // cleared beyond it, so a small file costs no large buffer.
   bool fill() {
     rbuf_.erase(0, rpos_);
     offset_ += static_cast<off_t>(rpos_);
     rpos_ = 0;
-    std::size_t old = rbuf_.size();
-    rbuf_.resize(old + kBlock);
+    const std::size_t old = rbuf_.size();
+    const std::size_t want = block_to_read(old);
+    rbuf_.resize(old + want);
     ssize_t n;
     do {
-      n = ::read(fd_, rbuf_.data() + old, kBlock);
+      n = ::read(fd_, rbuf_.data() + old, want);
     } while (n < 0 && errno == EINTR);
     rbuf_.resize(old + (n > 0 ? static_cast<std::size_t>(n) : 0));
     if (n == 0) eof_ = true;
     return n >= 0;
+  }
+
+  std::size_t block_to_read(std::size_t buffered) const {
+    struct stat st;
+    if (!regular_ || ::fstat(fd_, &st) != 0) return kBlock;
+    const off_t left = st.st_size - offset_ - static_cast<off_t>(buffered);
+    return left < 0 ? 1 : std::min(kBlock, static_cast<std::size_t>(left) + 1);
   }
 
   // Cuts the file at the position after the last record read, where the next write goes. A

@@ -416,7 +416,9 @@ TEST(MapHeader, TheCleanUpLeavesAloneAStaleNameThatIsTheMapOrTheParFile) {
     EXPECT_EQ(std::filesystem::exists("new.map"), c.new_map_kept);
     EXPECT_EQ(std::filesystem::exists("new.shd"), c.new_shd_kept);
     for (const char* name : {"new.map", "new.shd"}) {
-      if (std::filesystem::exists(name)) EXPECT_EQ(test::read_file(name), map) << name;
+      if (std::filesystem::exists(name)) {
+        EXPECT_EQ(test::read_file(name), map) << name;
+      }
     }
     EXPECT_EQ(run.shown().find("existing new.map file deleted") == std::string::npos,
               c.new_map_kept);
