@@ -1,6 +1,7 @@
 // The map file and the report files opened, the comment lines at the top of the map kept, and the
 // keyword header read; an older-layout map also gets its header copied in keyword form to
 // fort.40, ahead of the converted value blocks.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -147,9 +148,8 @@ void detect_map_layout(ModelState& s, Runtime& rt) {
 // 40-character text that a read through (A1,A79) keeps of the line (its columns 41 to 80, a
 // shorter line padded with blanks).
 void take_top_line(std::string_view line, char& lead, Text40& comment) {
-  const std::size_t first = line.find_first_not_of(" \t");
-  if (first != std::string_view::npos) line.remove_prefix(first);
   lead = lead_of(line);
+  line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
   comment = line.size() > 40 ? line.substr(40) : std::string_view();
 }
 
