@@ -21,14 +21,16 @@ constexpr std::string_view kIndexError = "Index out of bounds";
 void remove_private_folder();
 
 // The working folder of the runs of this process, made once: every run writes only there.
+// (Never destroyed: the folder is removed at exit, after the destructors of other statics.)
 const std::filesystem::path& private_folder() {
-  static const std::filesystem::path folder = [] {
+  static const std::filesystem::path* const folder = [] {
     std::string templ = (std::filesystem::temp_directory_path() / "zel_fuzz_XXXXXX").string();
     if (!::mkdtemp(templ.data())) finding("cannot make a private working folder");
+    auto* path = new std::filesystem::path(templ);
     std::atexit(remove_private_folder);
-    return std::filesystem::path(templ);
+    return path;
   }();
-  return folder;
+  return *folder;
 }
 
 void remove_private_folder() {

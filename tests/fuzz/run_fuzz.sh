@@ -31,8 +31,10 @@ build="$root/build/fuzz"
 mkdir -p "$build/logs"
 # The whole-run targets write their files in a private folder of TMPDIR: memory is faster there.
 # Smaller allocation records and quarantine than the sanitizer's defaults keep runs quick.
-fuzz_tmp="${TMPDIR:-/tmp}"
-[ -d /dev/shm ] && [ -w /dev/shm ] && fuzz_tmp=/dev/shm
+tmp_base="${TMPDIR:-/tmp}"
+[ -d /dev/shm ] && [ -w /dev/shm ] && tmp_base=/dev/shm
+fuzz_tmp=$(mktemp -d "$tmp_base/zel_fuzz_run.XXXXXX")
+trap 'rm -rf "$probe" "$fuzz_tmp"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=5:quarantine_size_mb=64}"
 found=()
 printf '%-10s %12s  %s\n' target executions result
