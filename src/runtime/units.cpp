@@ -32,7 +32,10 @@ std::string describe_unit(int unit, std::string_view file) {
 // semantics of the table: a write replaces everything that followed.
 class Unit : public RecordSource {
  public:
-  Unit(int number, std::string name, int fd) : number_(number), name_(std::move(name)), fd_(fd) {}
+  Unit(int number, std::string name, int fd) : number_(number), name_(std::move(name)), fd_(fd) {
+    struct stat st;
+    regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  }
   ~Unit() override { close(true); }
 
   const std::string& name() const { return name_; }
@@ -100,12 +103,14 @@ class Unit : public RecordSource {
     ::lseek(fd_, 0, SEEK_SET);
   }
 
-  void close(bool keep) {
-    if (fd_ < 0) return;
+  // False, with errno set, when the system refuses the close.
+  bool close(bool keep) {
+    if (fd_ < 0) return true;
     flush();
-    ::close(fd_);
+    const bool closed = ::close(fd_) == 0;
     fd_ = -1;
     if (!keep) ::unlink(name_.c_str());
+    return closed;
   }
 
  private:
@@ -125,13 +130,15 @@ class Unit : public RecordSource {
     return n >= 0;
   }
 
-  // Cuts the file at the position after the last record read, where the next write goes.
+  // Cuts the file at the position after the last record read, where the next write goes. A
+  // device or a pipe has no tail to cut.
   bool truncate_here() {
     off_t pos = offset_ + static_cast<off_t>(rpos_);
     rbuf_.clear();
     rpos_ = 0;
     offset_ = pos;
     eof_ = true;
+    if (!regular_) return true;
     return ::ftruncate(fd_, pos) == 0 && ::lseek(fd_, pos, SEEK_SET) == pos;
   }
 
@@ -143,6 +150,7 @@ class Unit : public RecordSource {
   off_t offset_ = 0;
   bool eof_ = false;
   bool writing_ = false;
+  bool regular_ = false;  // a regular file, not a device or a pipe
 };
 
 UnitTable::UnitTable() = default;
@@ -156,7 +164,7 @@ IoStatus UnitTable::open(int unit, std::string_view name, FileStatus status, std
   auto it = units_.find(unit);
   if (it != units_.end()) {
     if (it->second->name() == file) return IoStatus::ok;
-    units_.erase(it);
+    close(unit);
   }
   int flags = O_RDWR | O_CLOEXEC;
   if (status != FileStatus::old_file) flags |= O_CREAT;
@@ -185,8 +193,15 @@ void UnitTable::open_or_stop(int unit, std::string_view name, FileStatus status)
 void UnitTable::close(int unit, bool keep) {
   auto it = units_.find(unit);
   if (it == units_.end()) return;
-  it->second->close(keep);
+  const std::unique_ptr<Unit> u = std::move(it->second);
   units_.erase(it);
+  // The records still in the buffer reach the file here: a full disk shows now.
+  if (keep && !u->flush()) {
+    stop_io(std::string("I/O error: write failed (") + std::strerror(errno) + ") " + u->describe());
+  }
+  if (!u->close(keep)) {
+    stop_io(std::string("I/O error: close failed (") + std::strerror(errno) + ") " + u->describe());
+  }
 }
 
 void UnitTable::rewind(int unit) {
@@ -239,6 +254,12 @@ void UnitTable::write(int unit, std::string_view text) {
   if (!u.write(text)) {
     stop_io(std::string("I/O error: write failed (") + std::strerror(errno) + ") " + u.describe());
   }
+}
+
+int UnitTable::try_write_line(int unit, std::string_view record) {
+  Unit& u = unit_for_write(unit);
+  if (u.write(record) && u.write("\n") && u.flush()) return 0;
+  return errno != 0 ? errno : EIO;
 }
 
 void UnitTable::write_line(int unit, std::string_view record) {

@@ -34,7 +34,8 @@ class UnitTable {
   IoStatus open(int unit, std::string_view name, FileStatus status, std::string* message = nullptr);
   // The same, ending the run with the unit layer's error on failure.
   void open_or_stop(int unit, std::string_view name, FileStatus status);
-  // Closing a unit that is not open does nothing.
+  // Closing a unit that is not open does nothing. A kept file whose last records cannot be
+  // written, or a close the system refuses, ends the run with the unit layer's error.
   void close(int unit, bool keep = true);
   void rewind(int unit);
   bool is_open(int unit) const;
@@ -53,6 +54,9 @@ class UnitTable {
   void write(int unit, std::string_view text);
   // Writes one record (which may itself hold several records separated by '\n').
   void write_line(int unit, std::string_view record);
+  // Writes one record and pushes it to the file at once; returns 0, or the system's error
+  // number when the write fails (the run goes on, for a caller that tests the status).
+  int try_write_line(int unit, std::string_view record);
 
   void flush_all();
   void close_all();
