@@ -225,6 +225,31 @@ TEST(WriteParTen, ValuesTooWideForTheirFieldsFillThemWithAsterisks) {
       ":idump,                      1,   -12345678,# receiving class for snow redistribution");
 }
 
+// The members that no line of a file fills are allocated with the reader's groups and hold
+// zeros until a caller sets them.
+TEST(WriteParTen, MembersNoFileFillsAreWrittenAsZeros) {
+  test::StateFixture f;
+  f.s.classcount = 2;
+  f.s.nrvr = 1;
+  f.s.na = 3;
+  f.s.RIVTYPE.allocate(3);
+  f.s.par.NSDC.allocate(2);
+  f.s.par.SNOCAP.allocate(2);
+  f.s.par.IDUMP.allocate(2);
+  allocate_parameter_set(f.s, f.rt);
+  f.s.par.FILENAME(1) = "zeros.csv";
+  write_par_10(f.s, f.rt, kUnit, 1);
+  const std::string text = read_file("zeros.csv");
+  EXPECT_EQ(line_of(text, ":fpfactor,"),
+            ":fpfactor,            0.00    ,# average area of zero flow pools");
+  EXPECT_EQ(line_of(text, ":a13,"), ":a13,              0.000,# ");
+  EXPECT_EQ(line_of(text, ":rainsnowtemphgh,"), ":rainsnowtemphgh,     0.00    ");
+  EXPECT_EQ(line_of(text, ":poolhgh,"), ":poolhgh,            0.00    ,");
+  EXPECT_EQ(line_of(text, ":widepdlt,"), ":widepdlt,            0.00    ,");
+  EXPECT_EQ(line_of(text, ":sdcdlow,"), ":sdcdlow,             0.00    ,    0.00    ,");
+  EXPECT_EQ(line_of(text, ":RiverClassName,"), ":RiverClassName,              ,");
+}
+
 // A map without river classes: the river-class lines carry their lead and trail, no value.
 TEST(WriteParTen, RiverClassLinesWithoutRiverClassesHoldNoValue) {
   WriterFixture f;
