@@ -13,8 +13,9 @@ SourceValues values_of(const Source& source, ModelState& s) {
     return {slots, size};
   }
   const ParamRow* row = find_row(source.section, source.keyword);
-  if (!row)
+  if (!row) {
     throw std::logic_error("no row of the parameter table for " + std::string(source.keyword));
+  }
   return {row->locate(s), value_count(*row, s)};
 }
 

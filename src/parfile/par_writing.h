@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <variant>
 
 #include "model/model_state.h"
 #include "parfile/parameter_table.h"

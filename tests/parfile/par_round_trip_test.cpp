@@ -54,7 +54,7 @@ using Differences = std::map<std::string, std::vector<std::string>, std::less<>>
 
 // The debug level is written as 1, the channel type as its real copy truncated (1.9 in the
 // small set), and the monthly evapotranspiration not at all.
-Differences specified_differences() {
+Differences expected_differences() {
   Differences d = {{"iopt", {"1"}}, {"itype", {"1"}}};
   for (int m = 1; m <= 12; ++m) d["EVAP(," + std::to_string(m) + ")"] = {"0", "0"};
   return d;
@@ -130,7 +130,7 @@ TEST(ParRoundTrip, TheSetReadBackIsTheSetWritten) {
   ModelState s;
   test::ScriptedRuntime con;
   test::fill_small_par_set(s, con.rt());
-  expect_round_trip(s, specified_differences());
+  expect_round_trip(s, expected_differences());
 }
 
 // A name is one free-form value: a blank in it ends the name, and its rest is the next name.
@@ -139,7 +139,7 @@ TEST(ParRoundTrip, ANameWithABlankReadsBackAsTwoNames) {
   test::ScriptedRuntime con;
   test::fill_small_par_set(s, con.rt());
   s.par.NCLASS(1) = "mixed wood";
-  Differences d = specified_differences();
+  Differences d = expected_differences();
   d["NCLASS"] = {"mixed     ", "wood      "};
   expect_round_trip(s, d);
 }
