@@ -325,6 +325,12 @@ void UnitTable::write(int unit, std::string_view text) {
   if (!u.write(text)) write_failure(u);
 }
 
+int UnitTable::try_write_line(int unit, std::string_view record) {
+  Unit& u = unit_for_write(unit);
+  if (u.write(record) && u.write("\n") && u.flush()) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
 void UnitTable::write_line(int unit, std::string_view record) {
   Unit& u = unit_for_write(unit);
   if (!u.write(record) || !u.write("\n")) write_failure(u);

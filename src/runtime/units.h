@@ -62,6 +62,9 @@ class UnitTable {
   void write(int unit, std::string_view text);
   // Writes one record (which may itself hold several records separated by '\n').
   void write_line(int unit, std::string_view record);
+  // Writes one record and pushes it to the file at once; returns 0, or the system's error
+  // number when the write fails (the run goes on, for a caller that tests the status).
+  int try_write_line(int unit, std::string_view record);
 
   // Both end the run with the unit layer's error when a unit's records cannot be written out;
   // close_all closes every unit before it reports the first such failure.

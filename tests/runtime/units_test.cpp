@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -287,6 +288,43 @@ TEST(UnitsDeathTest, AFileThatMayNotBeWrittenFailsWithPermissionDenied) {
               "I/O error: write failed \\(Permission denied\\) unit 1004, file fort.1004");
   EXPECT_EXIT(write_to(false), testing::ExitedWithCode(2),
               "I/O error: cannot open \\(Permission denied\\) unit 1004, file fort.1004");
+}
+
+// Records wait in a buffer: a full disk shows when the unit is closed, and the close says so.
+TEST(Units, AFullDiskEndsTheRunAtTheCloseWithTheUnitAndFile) {
+  TempDir dir;
+  UnitTable t;
+  ASSERT_EQ(t.open(7, "/dev/full", FileStatus::replace), IoStatus::ok);
+  t.write_line(7, "a record that never reaches the disk");
+  try {
+    t.close(7);
+    FAIL() << "the close did not stop the run";
+  } catch (const Stop& s) {
+    EXPECT_EQ(s.exit_status(), 2);
+    EXPECT_STREQ(s.what(),
+                 "I/O error: write failed (No space left on device) unit 7, file /dev/full");
+  }
+  EXPECT_FALSE(t.is_open(7));
+}
+
+// A device has no tail to cut: writing to it is no error in itself.
+TEST(Units, DevicesTakeRecordsLikeFiles) {
+  TempDir dir;
+  UnitTable t;
+  ASSERT_EQ(t.open(8, "/dev/null", FileStatus::unknown), IoStatus::ok);
+  t.write_line(8, "gone");
+  EXPECT_EQ(t.try_write_line(8, "gone too"), 0);
+  t.close(8);
+}
+
+// A write whose status the caller tests reaches the file at once, or gives the system's error.
+TEST(Units, ATestedWriteReachesTheFileAtOnceOrGivesTheError) {
+  TempDir dir;
+  UnitTable t;
+  EXPECT_EQ(t.try_write_line(9, "first"), 0);
+  EXPECT_EQ(read_file("fort.9"), "first\n");
+  ASSERT_EQ(t.open(10, "/dev/full", FileStatus::unknown), IoStatus::ok);
+  EXPECT_EQ(t.try_write_line(10, "lost"), ENOSPC);
 }
 
 }  // namespace
