@@ -8,6 +8,8 @@
 #include "generator/debug_pause.h"
 #include "generator/phases.h"
 #include "gridfile/file_type.h"
+#include "model/unit_numbers.h"
+#include "parfile/parfile.h"
 #include "runtime/stop.h"
 
 namespace zel {
@@ -22,19 +24,13 @@ void allocate_areamelta(ModelState& s) {
   s.par.IDUMP.allocate(classes, fail);
 }
 
-// Stands where the parameter-file reader is called: a keyword parameter file cannot be read by
-// this build yet.
-[[noreturn]] void parameter_file_reader_missing() {
-  stop_run("Program aborted in zel: reading parameter files is not built yet");
-}
-
 void read_parameter_file(ModelState& s, Runtime& rt) {
   find_filetype(s, 2);
   if (s.filetype.str() != "csv") {
     show(rt.console, {"", "Old format .par file no longer accepted", ""});
     stop_run("Program aborted in ZEL @ 1975");
   }
-  parameter_file_reader_missing();
+  read_par_parser(s, rt, unit::par, 2);
   show(rt.console, {"parameter file read"});
 }
 

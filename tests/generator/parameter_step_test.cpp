@@ -49,11 +49,11 @@ TEST(ParameterStep, AParameterFileOfAnotherTypeIsRefused) {
   }
 }
 
-TEST(ParameterStep, AKeywordParameterFileCannotBeReadByThisBuild) {
+TEST(ParameterStep, AKeywordParameterFileGoesToTheParameterFileReader) {
   test::StateFixture f;
-  name_parameter_file(f.s, "dora.csv");
+  name_parameter_file(f.s, "dora.csv");  // there is no such file: the reader says so
   test::expect_stop([&] { set_up_parameter_set(f.s, f.rt); }, Ending::failure,
-                    "reading parameter files is not built yet");
+                    "Program aborted in read_par_parser @ 280");
   EXPECT_EQ(f.s.filetype.str(), "csv");
 }
 
