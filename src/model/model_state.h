@@ -91,7 +91,10 @@ struct Area17 {
   Array1<float> CHAINAGE{"CHAINAGE"};
   Array1<std::int32_t> CHANNEL{"CHANNEL"};
   Array2<float> DUMMY{"DUMMY"}, CH_LENGTH_2D{"CH_LENGTH_2D"};
+  // The kept grids of the sub-watershed renumbered 1..na_new: NEWRANK and NEWNEXT by old rank,
+  // NEWYYY and NEWXXX by new rank.
   Array1<std::int32_t> NEWXXX{"NEWXXX"}, NEWYYY{"NEWYYY"}, NEWNEXT{"NEWNEXT"}, NEWRANK{"NEWRANK"};
+  std::int32_t na_new = 0;
   Array1<float> SL1{"SL1"};
   Array2<float> AREAMET{"AREAMET"};
 

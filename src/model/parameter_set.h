@@ -105,6 +105,10 @@ struct ParameterSet {
 
   // ---- latitude terms per grid (na entries)
   Array1<float> SINLAT{"SINLAT"}, COSLAT{"COSLAT"}, TANLAT{"TANLAT"};
+
+  // The coordinate-system word of the family's parameter set. Nothing of this program sets it:
+  // it keeps the ten zero characters it starts with, which the latitude step echoes.
+  Text<10> COORDSYS1{std::string_view("\0\0\0\0\0\0\0\0\0\0", 10)};
 };
 
 }  // namespace zel

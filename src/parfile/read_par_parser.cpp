@@ -9,6 +9,7 @@ void read_par_parser(ModelState& s, Runtime& rt, int un, int fn) {
   ParRead p(s, rt, un);
   open_and_load(p, fn);
   read_global_section(p);
+  finish_reading(p, fn);
 }
 
 }  // namespace zel

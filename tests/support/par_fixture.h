@@ -7,6 +7,7 @@
 
 #include "model/unit_numbers.h"
 #include "parfile/parfile.h"
+#include "support/passing_parameters.h"
 #include "support/state_fixture.h"
 #include "support/temp_dir.h"
 
@@ -32,10 +33,16 @@ struct ParFixture : StateFixture {
     s.par.NSDC.allocate(classcount > 0 ? classcount : 0);
     s.par.SNOCAP.allocate(classcount > 0 ? classcount : 0);
     s.par.IDUMP.allocate(classcount > 0 ? classcount : 0);
+    set_basin_grids(s);
   }
 
   void write_par(const std::string& text) { write_file(kParFile, text); }
-  void read() { read_par_parser(s, rt, unit::par, 2); }
+  // Reads the file into a parameter set whose values no line of the file sets pass the checks
+  // after reading.
+  void read() {
+    set_passing_parameters(s, rt);
+    read_par_parser(s, rt, unit::par, 2);
+  }
 };
 
 }  // namespace zel::test
