@@ -27,5 +27,8 @@ void set_up_drainage(ModelState& s, Runtime& rt);
 // elevation_grids.cpp: elv_means.r2c and elv_max.r2c, the mean and the largest DEM elevation of
 // every cell of the kept window, when DEM statistics were computed.
 void write_elevation_grids(ModelState& s, Runtime& rt);
+// channel_parameters.cpp: new_ch_par.r2c, the routing parameters of every basin grid on the
+// kept window, one frame per parameter, when a parameter file was read.
+void write_channel_parameters(ModelState& s, Runtime& rt);
 
 }  // namespace zel
