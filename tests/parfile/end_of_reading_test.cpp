@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,6 +77,19 @@ TEST(EndOfReading, ABasinGridOutsideTheRiverClassesStopsBeforeAnyCopy) {
                           ", not one of the 2 river classes");
     EXPECT_EQ(f.s.FLZ(1), -7.0f);
   }
+}
+
+// The reader returns after the steps that follow the sections: the file closed, the latitude
+// terms of the file's method (4) set and the closing line written.
+TEST(EndOfReading, ReadingARealisticFileEndsWithTheClosingLine) {
+  test::ParFixture f;
+  f.write_par(test::read_file(test::kFiveClassesFile));
+  f.read();
+  EXPECT_FALSE(f.rt.units.is_open(unit::par));
+  ASSERT_EQ(f.s.par.SINLAT.size(), 9);
+  EXPECT_NEAR(f.s.par.SINLAT(1), std::sin(49.25 * 3.1416 / 180.0), 1e-4);
+  f.rt.units.flush_all();
+  EXPECT_EQ(test::read_file("fort.63"), " Finished read_par_parser before return @ 9989\n");
 }
 
 TEST(EndOfReading, TheFileIsClosedAndNamedAtDebugLevelOneAndAbove) {
