@@ -11,12 +11,6 @@ namespace zel {
 
 namespace {
 
-// A per-grid routing parameter and the per-river-class values it is taken from.
-struct RiverParameter {
-  Array1<float> AreaTalveron::*grid;
-  Array1<float> ParameterSet::*by_class;
-};
-
 constexpr RiverParameter kRiverParameters[] = {
     {&AreaTalveron::FLZ, &ParameterSet::FLZ_O},     {&AreaTalveron::PWR, &ParameterSet::PWR_O},
     {&AreaTalveron::R1N, &ParameterSet::R1N_O},     {&AreaTalveron::R2N, &ParameterSet::R2N_O},
@@ -41,6 +35,10 @@ void check_river_classes(const ModelState& s) {
 
 }  // namespace
 
+std::span<const RiverParameter> river_parameters() {
+  return kRiverParameters;
+}
+
 void finish_reading(ParRead& p, int fn) {
   close_par_file(p, fn);
   copy_river_parameters_to_grids(p);
@@ -64,7 +62,7 @@ void close_par_file(ParRead& p, int fn) {
 void copy_river_parameters_to_grids(ParRead& p) {
   ModelState& s = p.s;
   check_river_classes(s);
-  for (const RiverParameter& r : kRiverParameters) {
+  for (const RiverParameter& r : river_parameters()) {
     Array1<float>& grid = s.*r.grid;
     const Array1<float>& by_class = s.par.*r.by_class;
     for (std::int32_t n = 1; n <= s.naa; ++n) grid(n) = by_class(s.IBN(n));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,13 @@ void finish_reading(ParRead& p, int fn);
 void close_par_file(ParRead& p, int fn);
 // Gives every basin grid the routing parameters of its river class.
 void copy_river_parameters_to_grids(ParRead& p);
+// A per-grid routing parameter and the per-river-class values it is taken from.
+struct RiverParameter {
+  Array1<float> AreaTalveron::*grid;
+  Array1<float> ParameterSet::*by_class;
+};
+// The routing parameters copied, FLZ first.
+std::span<const RiverParameter> river_parameters();
 // Infiltration coefficients, interception multipliers, a7, a3, a4, a9, a10, flz and pwr per river
 // class, and the width/depth ratio.
 void check_parameters_and_defaults(ParRead& p);

@@ -15,25 +15,23 @@ namespace {
 using test::contains;
 using test::PostReadFixture;
 
-struct RiverParameter {
-  Array1<float> AreaTalveron::*grid;
-  Array1<float> ParameterSet::*by_class;
-};
-
-const RiverParameter kRiverParameters[] = {
-    {&AreaTalveron::FLZ, &ParameterSet::FLZ_O},     {&AreaTalveron::PWR, &ParameterSet::PWR_O},
-    {&AreaTalveron::R1N, &ParameterSet::R1N_O},     {&AreaTalveron::R2N, &ParameterSet::R2N_O},
-    {&AreaTalveron::MNDR, &ParameterSet::MNDR_O},   {&AreaTalveron::AA2, &ParameterSet::AA2_O},
-    {&AreaTalveron::AA3, &ParameterSet::AA3_O},     {&AreaTalveron::AA4, &ParameterSet::AA4_O},
-    {&AreaTalveron::THETA, &ParameterSet::THETA_O}, {&AreaTalveron::WIDEP, &ParameterSet::WIDEP_O},
-    {&AreaTalveron::KCOND, &ParameterSet::KCOND_O}, {&AreaTalveron::POOL, &ParameterSet::POOL_O},
-    {&AreaTalveron::RLAKE, &ParameterSet::RLAKE_O},
-};
+// The per-grid arrays and their per-class sources, by name.
+TEST(EndOfReading, ThirteenRoutingParametersGoToTheGrids) {
+  ModelState s;
+  std::vector<std::string> names;
+  for (const RiverParameter& r : river_parameters()) {
+    const std::string grid = (s.*r.grid).name();
+    EXPECT_EQ((s.par.*r.by_class).name(), grid + "_O");
+    names.push_back(grid);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"FLZ", "PWR", "R1N", "R2N", "MNDR", "AA2", "AA3",
+                                             "AA4", "THETA", "WIDEP", "KCOND", "POOL", "RLAKE"}));
+}
 
 // Every parameter of river class k a value of its own; every grid's entry -7.
 void distinct_river_values(ModelState& s) {
   float v = 1.0f;
-  for (const RiverParameter& r : kRiverParameters) {
+  for (const RiverParameter& r : river_parameters()) {
     for (std::int32_t k = 1; k <= s.nrvr; ++k) (s.par.*r.by_class)(k) = v++;
     (s.*r.grid).fill(-7.0f);
   }
@@ -45,7 +43,7 @@ TEST(EndOfReading, EveryBasinGridTakesTheValuesOfItsRiverClass) {
   distinct_river_values(f.s);
   f.s.par.FLZ_O(2) = -0.5f;  // repaired later, in the per-class values only
   f.finish();
-  for (const RiverParameter& r : kRiverParameters) {
+  for (const RiverParameter& r : river_parameters()) {
     const Array1<float>& grid = f.s.*r.grid;
     const Array1<float>& by_class = f.s.par.*r.by_class;
     for (std::int32_t n = 1; n <= 8; ++n) {
@@ -63,7 +61,7 @@ TEST(EndOfReading, NoBasinGridLeavesTheGridsAsTheyWere) {
   distinct_river_values(f.s);
   f.s.naa = 0;
   f.finish();
-  for (const RiverParameter& r : kRiverParameters) EXPECT_EQ((f.s.*r.grid)(1), -7.0f);
+  for (const RiverParameter& r : river_parameters()) EXPECT_EQ((f.s.*r.grid)(1), -7.0f);
 }
 
 // The copy would take the values of no class, or of another array, for such a grid.
