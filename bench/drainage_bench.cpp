@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "drainage/drainage.h"
+#include "drainage/generated_state.h"
 #include "drainage/grid_state.h"
 #include "drainage/network.h"
 #include "mapgen/mapgen.h"
@@ -17,8 +18,8 @@
 namespace zel {
 namespace {
 
-// The state the main program holds after reading a generated map: elevations, in-basin areas in
-// square metres, direction codes and reach numbers.
+// The state the main program holds after reading a generated map, with channel lengths of one
+// cell side.
 const ModelState& basin(int side) {
   static std::map<int, std::unique_ptr<ModelState>> cache;
   auto& slot = cache[side];
@@ -26,19 +27,7 @@ const ModelState& basin(int side) {
     mapgen::MapOptions o;
     o.xcount = o.ycount = side;
     o.seed = 42;
-    const mapgen::GeneratedMap map = mapgen::generate_map(o);
-    slot = std::make_unique<ModelState>(test::make_grid_state(side, side));
-    ModelState& s = *slot;
-    const float cell_area = static_cast<float>(map.cell_size * map.cell_size);
-    for (std::int32_t j = 1; j <= side; ++j)
-      for (std::int32_t i = 1; i <= side; ++i) {
-        const std::size_t k = map.index(j, i);
-        s.ELV_2D(j, i) = map.elevation[k];
-        s.FRAC_2D(j, i) = cell_area * static_cast<float>(map.fraction[k]) / 100.0f;
-        s.S_2D(j, i) = map.direction[k];
-        s.IREACH_2D(j, i) = map.reach[k];
-      }
-    s.CH_LENGTH_2D.fill(s.al);
+    slot = std::make_unique<ModelState>(test::state_of(mapgen::generate_map(o)));
   }
   return *slot;
 }

@@ -201,10 +201,10 @@ std::string answers_lines(const ModelState& s, SplitTypeKey key) {
   return out;
 }
 
-void check_grid_count(std::string_view what, std::int32_t count, const Array1<std::int32_t>& list) {
-  if (count >= 0 && count <= list.size()) return;
+void check_grid_count(std::string_view what, std::int32_t count, std::int32_t limit) {
+  if (count >= 0 && count <= limit) return;
   stop_run("Program aborted in zel: the number of " + std::string(what) + " is " +
-           std::to_string(count) + "; it must be 0 to " + std::to_string(list.size()));
+           std::to_string(count) + "; it must be 0 to " + std::to_string(limit));
 }
 
 void settle_nca(ModelState& s, Runtime& rt, Asking asking) {

@@ -28,8 +28,14 @@ enum class SplitTypeKey { file, echo };
 // and of its echo on the console.
 std::string answers_lines(const ModelState& s, SplitTypeKey key);
 
-// Stops the run when `count` grids do not fit the list they go to (or the count is negative).
-void check_grid_count(std::string_view what, std::int32_t count, const Array1<std::int32_t>& list);
+// The most outlet and inlet grids a run can choose. Their lists hold one entry more, which stays
+// 0 like every entry past the count, so that a step may look one entry past a full list.
+inline constexpr std::int32_t kOutletGridLimit = 100;
+inline constexpr std::int32_t kInletGridLimit = 99;
+
+// Stops the run when `count` grids do not fit the `limit` of their list (or the count is
+// negative).
+void check_grid_count(std::string_view what, std::int32_t count, std::int32_t limit);
 
 // The dialogue asks the questions of the settlement; a file read only applies its rules.
 enum class Asking { questions, no_questions };

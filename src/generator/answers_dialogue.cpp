@@ -45,10 +45,9 @@ void ask_files_and_author(ModelState& s, Runtime& rt) {
 }
 
 // The count of a list of grids, refused at once when the list cannot hold it.
-void ask_grid_count(Runtime& rt, std::string_view what, std::int32_t& count,
-                    const Array1<std::int32_t>& list) {
+void ask_grid_count(Runtime& rt, std::string_view what, std::int32_t limit, std::int32_t& count) {
   ask(rt, count);
-  check_grid_count(what, count, list);
+  check_grid_count(what, count, limit);
   show(rt.console, {""});
 }
 
@@ -88,7 +87,7 @@ void ask_outlets(ModelState& s, Runtime& rt) {
                        "Enter the number of sub-watersheds",
                        "(to NOT remove downstream gridsenter 0)",
                    });
-  ask_grid_count(rt, "outlet grids", s.no_outlets, s.LASTGRID);
+  ask_grid_count(rt, "outlet grids", kOutletGridLimit, s.no_outlets);
   show(rt.console, {
                        "Enter the outlet grid rank(s) you would ",
                        "like included in the simulation",
@@ -113,7 +112,7 @@ void ask_inlets(ModelState& s, Runtime& rt) {
                        "OR enter the no of grids where upstream area is NOT",
                        "to be modelled:",
                    });
-  ask_grid_count(rt, "inlet grids", s.no_inlets, s.INLETGRID);
+  ask_grid_count(rt, "inlet grids", kInletGridLimit, s.no_inlets);
   show(rt.console, {
                        "Enter the inlet grid rank(s) you would ",
                        "like to use for the simulation",

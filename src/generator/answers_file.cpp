@@ -30,11 +30,11 @@ void check_par_file(const ModelState& s, Runtime& rt) {
 }
 
 // One read for the count and its ranks, which all stand on one line of the file.
-void read_rank_line(RecordSource& in, ModelState& s, std::string_view what, std::int32_t& count,
-                    Array1<std::int32_t>& ranks) {
+void read_rank_line(RecordSource& in, ModelState& s, std::string_view what, std::int32_t limit,
+                    std::int32_t& count, Array1<std::int32_t>& ranks) {
   ListReader r(in);
   r >> s.LINE >> count;
-  if (r.status() == IoStatus::ok) check_grid_count(what, count, ranks);
+  if (r.status() == IoStatus::ok) check_grid_count(what, count, limit);
   for (std::int32_t i = 1; i <= count && r.status() == IoStatus::ok; ++i) r >> ranks(i);
   if (r.status() != IoStatus::ok) read_failure(r.status(), in, r.error_text());
 }
@@ -46,8 +46,8 @@ void read_lines(ModelState& s, Runtime& rt, RecordSource& in) {
   read_list(in, s.LINE, s.FLN(2));
   check_par_file(s, rt);
   read_list(in, s.LINE, s.author);
-  read_rank_line(in, s, "outlet grids", s.no_outlets, s.LASTGRID);
-  read_rank_line(in, s, "inlet grids", s.no_inlets, s.INLETGRID);
+  read_rank_line(in, s, "outlet grids", kOutletGridLimit, s.no_outlets, s.LASTGRID);
+  read_rank_line(in, s, "inlet grids", kInletGridLimit, s.no_inlets, s.INLETGRID);
   read_list(in, s.LINE, s.split);
   read_list(in, s.LINE, s.split_type);
   read_list(in, s.LINE, s.slopemin);

@@ -2,10 +2,12 @@
 // each basin grid, laid on the cells of the kept window, one frame per parameter, for the
 // family's routing program.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "generator/console_text.h"
+#include "generator/kept_grids.h"
 #include "generator/phases.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
@@ -58,8 +60,7 @@ std::string creation_date(const Clock& clock) {
          fit(time, 2) + ':' + fit(time.substr(2), 2);
 }
 
-std::string header(const ModelState& s, const Clock& clock) {
-  const bool extracted = s.na_new != s.na;
+std::string header(const ModelState& s, const KeptWindow& window, const Clock& clock) {
   std::string h;
   line(h, std::string(40, '#'));
   line(h, a40(":FileType r2c  ASCII  EnSim 1.0"));
@@ -73,30 +74,29 @@ std::string header(const ModelState& s, const Clock& clock) {
   line(h, a40("#"));
   line(h, "#" + std::string(39, '-'));
   line(h, label(":SourceFileName") + std::string(s.FLN(2).first(40)));
-  line(h, format("(':NominalGridSize_AL ',F12.3)", s.al));
-  line(h, format("(':ContourInterval    ',F12.3)", s.cintv));
-  line(h, format("(':ImperviousArea     ',F12.3)", s.aimpr));
-  line(h, format("(':ClassCount         ',I12)", 0));
-  line(h, format("(':NumRiverClasses    ',I12)", s.nrvr));
-  line(h, format("(':ElevConversion     ',F12.3)", s.elvconv));
-  line(h, format("(':TotalNumOfGrids    ',I12)", extracted ? s.na_new : s.na));
-  line(h, format("(':numGridsInBasin    ',I12)", extracted ? s.na_new - 1 : s.naa));
-  line(h, format("(':DebugGridNo        ',I12)", s.na / 2));
+  append_format(h, "(':NominalGridSize_AL ',F12.3)", s.al);
+  append_format(h, "(':ContourInterval    ',F12.3)", s.cintv);
+  append_format(h, "(':ImperviousArea     ',F12.3)", s.aimpr);
+  append_format(h, "(':ClassCount         ',I12)", 0);
+  append_format(h, "(':NumRiverClasses    ',I12)", s.nrvr);
+  append_format(h, "(':ElevConversion     ',F12.3)", s.elvconv);
+  append_format(h, "(':TotalNumOfGrids    ',I12)", written_grid_count(s));
+  append_format(h, "(':numGridsInBasin    ',I12)", written_basin_grid_count(s));
+  // Half the map's grid count, also after an extraction.
+  append_format(h, "(':DebugGridNo        ',I12)", s.na / 2);
   line(h, a40("#"));
   line(h, a40("#"));
   line(h, label(":Projection") + s.COORDSYS.str());
   if (s.COORDSYS == Text10("UTM")) line(h, label(":Zone") + s.zone.str());
   line(h, label(":Ellipsoid") + s.datum1.str());
   line(h, a40("#"));
-  line(h,
-       label(":xOrigin") + format("(F15.5)", static_cast<float>(s.wcols) * s.xdelta + s.xorigin));
-  line(h,
-       label(":yOrigin") + format("(F15.5)", static_cast<float>(s.srows) * s.ydelta + s.yorigin));
+  line(h, label(":xOrigin") + format("(F15.5)", kept_xorigin(s)));
+  line(h, label(":yOrigin") + format("(F15.5)", kept_yorigin(s)));
   line(h, a40("#"));
   for (const Frame& f : kFrames) line(h, " " + fit(f.attribute, 29));
   line(h, a40("#          5"));
-  line(h, label(":xCount") + format("(I12)", s.xcount - s.ecols - s.wcols));
-  line(h, label(":yCount") + format("(I12)", s.ycount - s.nrows - s.srows));
+  line(h, label(":xCount") + format("(I12)", window.cols()));
+  line(h, label(":yCount") + format("(I12)", window.rows()));
   line(h, label(":xDelta") + format("(F15.5)", s.xdelta));
   line(h, label(":yDelta") + format("(F15.5)", s.ydelta));
   line(h, a40("#"));
@@ -113,16 +113,16 @@ void open_file(Runtime& rt) {
 
 // Lays the values of the basin grids on DUMMY (every other cell keeps 0) and writes the kept
 // window, its southern row first.
-void write_frame(ModelState& s, Runtime& rt, const Frame& frame) {
+void write_frame(ModelState& s, Runtime& rt, const KeptWindow& window, const Frame& frame) {
   const Array1<float>& values = s.*frame.values;
   for (std::int32_t n = 1; n <= s.naa; ++n) s.DUMMY(s.YYY(n), s.XXX(n)) = values(n);
   const Layout& layout = Layout::get(frame.layout);
   std::string out;
-  for (std::int32_t i = s.srows + 1; i <= s.ycount - s.nrows; ++i) {
-    {
-      LayoutWriter w(layout, out);
-      for (std::int32_t j = s.wcols + 1; j <= s.xcount - s.ecols; ++j) w << s.DUMMY(i, j);
-    }
+  for (std::int32_t i = window.first_row; i <= window.last_row; ++i) {
+    const std::span<const float> row =
+        window.cols() > 0 ? std::span<const float>(&s.DUMMY(i, window.first_col), window.cols())
+                          : std::span<const float>();
+    append_values(out, layout, row);
     if (out.size() >= kWriteBlock) {
       rt.units.write(unit::shd, out);
       out.clear();
@@ -135,12 +135,13 @@ void write_frame(ModelState& s, Runtime& rt, const Frame& frame) {
 
 void write_channel_parameters(ModelState& s, Runtime& rt) {
   if (s.par_flag != 'y') return;
+  const KeptWindow window = kept_window(s, rt);
   open_file(rt);
-  rt.units.write(unit::shd, header(s, rt.clock));
+  rt.units.write(unit::shd, header(s, window, rt.clock));
   s.DUMMY.fill(0.0f);
   std::int32_t k = 0;
   for (const Frame& frame : kFrames) {
-    write_frame(s, rt, frame);
+    write_frame(s, rt, window, frame);
     rt.console.write_line(list_line(" frame= ", ++k, " written"));
   }
   rt.console.write_line("");

@@ -12,6 +12,16 @@ void run_generator(ModelState& s, Runtime& rt, const std::vector<std::string>& a
   read_first_map_blocks(s, rt);
   compute_cell_areas(s, rt);
   set_up_drainage(s, rt);
+  read_land_classes(s, rt);
+  regroup_classes(s, rt);
+  move_impervious_area(s, rt);
+  split_wetland(s, rt);
+  compute_class_fractions(s, rt);
+  read_bankfull_and_check_grids(s, rt);
+  extract_subwatershed(s, rt);
+  settle_output_window(s, rt);
+  set_up_parameter_set(s, rt);
+  clear_window_outside_grids(s, rt);
   rt.console.write_line(list_line("zel: the run ends here: its later phases are not built yet"));
 }
 

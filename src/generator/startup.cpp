@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/answers.h"
 #include "generator/console_text.h"
 #include "generator/phases.h"
 
@@ -11,8 +12,6 @@ namespace zel {
 namespace {
 
 constexpr int kFileNameSlots = 601;
-constexpr int kOutletGrids = 100;
-constexpr int kInletGrids = 99;
 
 // Only the length of the argument sets the debug level, not its characters: none gives -1, one
 // character leaves the level at 0, a longer argument gives its length. A leading lower-case n
@@ -86,8 +85,8 @@ void start_run(ModelState& s, Runtime& rt, const std::vector<std::string>& args)
   rt.console.pause("Hit enter to continue - Ctrl C to abort");
   show(rt.console, {""});
 
-  s.LASTGRID.allocate(kOutletGrids, "**Allocation failed for lastgrid**");
-  s.INLETGRID.allocate(kInletGrids);
+  s.LASTGRID.allocate(kOutletGridLimit + 1, "**Allocation failed for lastgrid**");
+  s.INLETGRID.allocate(kInletGridLimit + 1);
 }
 
 }  // namespace zel

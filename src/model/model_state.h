@@ -15,6 +15,7 @@
 namespace zel {
 
 using Text10 = Text<10>;
+using Text20 = Text<20>;
 using Text40 = Text<40>;
 using Text80 = Text<80>;
 using Text256 = Text<256>;
@@ -49,6 +50,11 @@ struct AreaTalveron : GridFileHeader {
 
   // File-name table: slot 2 the parameter file, 99 the grid file at hand, 200 nca.r2s.
   Array1<Text256> FLN{"FLN"};
+  // The type of a name of the table (the three characters after its first dot), the length of the
+  // name through that type, and the name's characters up to and including the dot.
+  Text<3> filetype;
+  std::int32_t filename_length = 0;
+  Array1<char> CHARS{"CHARS", 999};
 
   // Grid geometry of the map header.
   Text10 COORDSYS, datum1, zone;
@@ -60,8 +66,9 @@ struct AreaTalveron : GridFileHeader {
   std::int32_t na = 0, naa = 0;
   std::int32_t outlets_found = 0;  // ranked cells with no area in the basin
   std::int32_t nrvr = 0;           // number of river classes
-  std::int32_t ntype = 0;
+  std::int32_t ntype = 0;          // land-cover classes less one: the impervious class is ntype+1
   std::int32_t classcount = 0;
+  Array1<Text20> CLASS_NAME{"CLASS_NAME"};  // land-cover class names, from the map
 
   // Per-rank lists (room for xcount * ycount entries).
   Array1<std::int32_t> YYY{"YYY"}, XXX{"XXX"}, IBN{"IBN"};
@@ -90,6 +97,7 @@ struct Area17 {
   Array2<std::int32_t> IREACH_2D{"IREACH_2D"}, IREACH_2D_TEMP{"IREACH_2D_TEMP"};
   Array1<float> CHAINAGE{"CHAINAGE"};
   Array1<std::int32_t> CHANNEL{"CHANNEL"};
+  Array1<Text<50>> FILENAMES{"FILENAMES"};  // the river profile files
   Array2<float> DUMMY{"DUMMY"}, CH_LENGTH_2D{"CH_LENGTH_2D"};
   // The kept grids of the sub-watershed renumbered 1..na_new: NEWRANK and NEWNEXT by old rank,
   // NEWYYY and NEWXXX by new rank.
@@ -100,6 +108,16 @@ struct Area17 {
 
   Array2<float> NCA{"NCA"};            // non-contributing share of each cell
   Array3<float> FETCH_2D{"FETCH_2D"};  // (row, column, direction 1..8), in cells
+
+  // Land-cover classes (row, column, class). ACLASS_READ holds the percentages as read, then
+  // regrouped and with the impervious move; ACLASS_3D the final classes, as fractions of the
+  // cell; ACLASS_COMB the sums of a regrouping; IJTEMP the class row being read.
+  Array3<float> ACLASS_3D{"ACLASS_3D"}, ACLASS_COMB{"ACLASS_COMB"}, ACLASS_READ{"ACLASS_READ"};
+  Array2<std::int32_t> IJTEMP{"IJTEMP"};
+  // The class table: its good data lines, the largest new class, the version of the csv table.
+  std::int32_t combine_count = 0, new_class_count = 0, class_combine_version = 0;
+  // Impervious fraction and its complement per sub-basin 1..99 (the cell's IAK).
+  Array1<float> IMPERV{"IMPERV"}, PERVIOUS{"PERVIOUS"};
 
   // DEM statistics.
   Array2<float> ELV_DEM{"ELV_DEM"}, ELV_SUM{"ELV_SUM"}, ELV_MAX{"ELV_MAX"};
@@ -136,6 +154,8 @@ struct RunAnswers {
   std::int32_t no_errors = 0;  // map errors found while linking grids
   Text80 LINE;                 // work buffer for keys and answers
   Text80 COMMENT;              // title line of the map block read last
+
+  std::int32_t maxr = 0;  // the largest reach number of the map
 
   // Map header values.
   float cintv = 0, aimpr = 0, antype = 0, elvconv = 0;

@@ -45,6 +45,7 @@ struct ParameterSet {
   float itype_real = 0;               // `itype` as it stood before the file was read
   std::int32_t sublimation_mode = 0;  // 0 none, 1 factor, 2 daily rate kept per hour
   std::int32_t glacier_class = 0;
+  std::int32_t classcount_parfile = 0;  // land-cover class count the file declares
 
   // ---- area4a: per land-cover class (CHNL: five channel factors)
   Array1<float> DS{"DS"}, DSFS{"DSFS"}, CHNL{"CHNL"}, R3{"R3"}, R4{"R4"}, R3FS{"R3FS"}, REC{"REC"},

@@ -72,6 +72,24 @@ void load_lines(ParRead& p);
 void keep_comment_lines(ParRead& p);
 // The global parameters section.
 void read_global_section(ParRead& p);
+// The routing parameters: the river-class count, names and values.
+void read_routing_section(ParRead& p);
+// The hydrological parameters: the land-class count, names and values.
+void read_hydrological_section(ParRead& p);
+// The snow parameters; every depletion curve then starts at (0, 0).
+void read_snow_section(ParRead& p);
+// The monthly interception capacities, those of the water class capped.
+void read_interception_section(ParRead& p);
+// Tells of a tall-vegetation factor of the water class outside (0.1, 1.5), and waits.
+void check_water_ftall(ParRead& p);
+// The monthly evapotranspiration, cleared first.
+void read_monthly_evap_section(ParRead& p);
+// The optimisation switches, then the API limits (which have no check of their own).
+void read_optimization_sections(ParRead& p);
+// The hydrological and the global snow parameter limits.
+void read_hydrological_and_global_snow_limits(ParRead& p);
+// The snow, routing and global parameter limits, then the smoothing-distance check.
+void read_snow_routing_and_global_limits(ParRead& p);
 
 // ---- the section reader that every section runs
 
@@ -83,6 +101,25 @@ void read_keyword_line(ParRead& p, const ParamRow& row, std::int32_t n);
 // The section error check: a section status other than ok ends the run with the section's
 // message, a pause and its stop text.
 void check_section(ParRead& p, Section section);
+// Reads the section's lines, then writes its closing line: `label` and the closing marker's line.
+void read_section_and_close(ParRead& p, Section section, std::string_view label);
+
+// The water class: class classcount - 1. A map of fewer than two land-cover classes has none, and
+// the run ends there.
+std::int32_t water_class(const ModelState& s);
+
+// ---- actions of single rows, run after their line is read
+
+// ":RiverClasses": the count of the file must be the map's.
+void check_river_class_count(ParRead& p, const ParamRow& row);
+// ":LandCoverClasses": the count of the file must be the map's.
+void check_land_class_count(ParRead& p, const ParamRow& row);
+// ":ClassName": lists the class names.
+void show_class_names(ParRead& p, const ParamRow& row);
+// ":sublim_factor": the sublimation is given as a factor.
+void take_sublimation_factor(ParRead& p, const ParamRow& row);
+// ":sublim_rate": the sublimation is given as a daily rate, kept per hour; the factors are cleared.
+void take_sublimation_rate(ParRead& p, const ParamRow& row);
 
 // ---- after the last section, in order (finish_reading runs them all)
 

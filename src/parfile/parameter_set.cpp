@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "generator/console_text.h"
 #include "parfile/parfile.h"
@@ -91,6 +92,15 @@ void allocate_depletion_curve(ParameterSet& p, std::int64_t cc) {
   p.SDCSCA.allocate(2, cc, fail);
 }
 
+// The main program sizes the river-class names by the grid count; a map with more river classes
+// than grids needs more room. The names already there are kept.
+void make_room_for_river_names(ModelState& s, std::int64_t nr) {
+  Array1<Text10> names(s.RIVTYPE.name());
+  names.allocate(nr, "Error with allocation of rivtype in rdpar");
+  for (std::int64_t j = 1; j <= s.RIVTYPE.size(); ++j) names(j) = s.RIVTYPE(j);
+  s.RIVTYPE = std::move(names);
+}
+
 }  // namespace
 
 void allocate_parameter_set(ModelState& s, Runtime& rt) {
@@ -99,6 +109,7 @@ void allocate_parameter_set(ModelState& s, Runtime& rt) {
   const std::int64_t nr = std::max<std::int64_t>(s.nrvr, 0);
 
   if (!s.RIVTYPE.allocated()) s.RIVTYPE.allocate(nr, "Error with allocation of rivtype in rdpar");
+  if (s.RIVTYPE.size() < nr) make_room_for_river_names(s, nr);
   if (!p.DS.allocated()) {
     allocate_area4a(p, cc);
     allocate_area4a_tables(p, cc);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "parfile/par_read.h"
+
 namespace zel {
 
 namespace {
@@ -109,6 +111,12 @@ constexpr ParamRow with_status(ParamRow row) {
   return row;
 }
 
+// A row whose line is followed by a step of its own.
+constexpr ParamRow with_after(ParamRow row, RowAction action) {
+  row.after = action;
+  return row;
+}
+
 constexpr Bound dlt = Bound::dlt, low = Bound::low, hgh = Bound::hgh;
 
 const ParamRow kRows[] = {
@@ -152,8 +160,9 @@ const ParamRow kRows[] = {
     global(":chnl(5)", element<&P::CHNL, 5>, "CHNL(5)", "chnl(5)="),
 
     // ---- routing parameters
-    {S::routing, ":RiverClasses", Shape::scalar, at<&P::nzel>, "nzel", OnBad::stop,
-     Echo::token_and_value},
+    with_after({S::routing, ":RiverClasses", Shape::scalar, at<&P::nzel>, "nzel", OnBad::stop,
+                Echo::token_and_value},
+               check_river_class_count),
     per_river(S::routing, ":RiverClassName", at<&AreaTalveron::RIVTYPE>, "RIVTYPE"),
     per_river(S::routing, ":flz", at<&P::FLZ_O>, "FLZ_O"),
     per_river(S::routing, ":pwr", at<&P::PWR_O>, "PWR_O"),
@@ -170,7 +179,11 @@ const ParamRow kRows[] = {
     per_river(S::routing, ":rlake", at<&P::RLAKE_O>, "RLAKE_O"),
 
     // ---- hydrological parameters (the ":LandCoverClasses" count line comes first)
-    per_class(S::hydrological, ":ClassName", at<&P::NCLASS>, "NCLASS"),
+    with_after(scalar(S::hydrological, ":LandCoverClasses", at<&P::classcount_parfile>,
+                      "classcount_parfile"),
+               check_land_class_count),
+    with_after(per_class(S::hydrological, ":ClassName", at<&P::NCLASS>, "NCLASS"),
+               show_class_names),
     per_class(S::hydrological, ":ds,", at<&P::DS>, "DS"),
     per_class(S::hydrological, ":dsfs", at<&P::DSFS>, "DSFS"),
     per_class(S::hydrological, ":rec", at<&P::REC>, "REC"),
@@ -199,8 +212,10 @@ const ParamRow kRows[] = {
     per_class(S::snow, ":rho", at<&P::RHO>, "RHO"),
     per_class(S::snow, ":whcl", at<&P::WHCL>, "WHCL"),
     per_class(S::snow, ":alb", at<&P::ALB>, "ALB"),
-    per_class(S::snow, ":sublim_factor", at<&P::SUBLIM_FACTOR>, "SUBLIM_FACTOR"),
-    per_class(S::snow, ":sublim_rate", at<&P::SUBLIM_RATE>, "SUBLIM_RATE"),
+    with_after(per_class(S::snow, ":sublim_factor", at<&P::SUBLIM_FACTOR>, "SUBLIM_FACTOR"),
+               take_sublimation_factor),
+    with_after(per_class(S::snow, ":sublim_rate", at<&P::SUBLIM_RATE>, "SUBLIM_RATE"),
+               take_sublimation_rate),
     per_class(S::snow, ":idump", at<&P::IDUMP>, "IDUMP"),
     per_class(S::snow, ":snocap", at<&P::SNOCAP>, "SNOCAP"),
     per_class(S::snow, ":nsdc", at<&P::NSDC>, "NSDC"),

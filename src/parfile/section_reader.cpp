@@ -81,6 +81,11 @@ void read_section_lines(ParRead& p, Section section) {
   }
 }
 
+void read_section_and_close(ParRead& p, Section section, std::string_view label) {
+  read_section_lines(p, section);
+  p.rt.console.write_line(list_line(label, p.marker(section).close));
+}
+
 void check_section(ParRead& p, Section section) {
   if (p.status == IoStatus::ok) return;
   const SectionInfo& info = section_info(section);

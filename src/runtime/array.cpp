@@ -1,5 +1,8 @@
 #include "runtime/array.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <limits>
 
 namespace zel {
@@ -39,6 +42,21 @@ void index_error(const char* name, std::int64_t i, std::int64_t j, std::int64_t 
 void index_error(const char* name, std::int64_t i, std::int64_t j, std::int64_t k, std::int64_t n1,
                  std::int64_t n2, std::int64_t n3) {
   fail(name, bounds({i, j, k}, {n1, n2, n3}));
+}
+
+void prefer_huge_pages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  if (bytes < 2 * kHuge) return;
+  constexpr std::uintptr_t kPage = 4096;
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kPage - 1);
+  // Only advice: where the system has no huge pages to give, the block works as it is.
+  (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
 }
 
 std::size_t checked_size(std::initializer_list<std::int64_t> extents, const std::string& message) {

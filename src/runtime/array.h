@@ -24,6 +24,10 @@ namespace zel {
 [[noreturn]] void index_error(const char* name, std::int64_t i, std::int64_t j, std::int64_t k,
                               std::int64_t n1, std::int64_t n2, std::int64_t n3);
 
+// Asks the system to back a large block with huge pages, so that the first touch of a grid of
+// millions of cells costs a few hundred page faults rather than tens of thousands.
+void prefer_huge_pages(void* p, std::size_t bytes);
+
 // Checks that a product of extents can be allocated; stops with `message` otherwise.
 std::size_t checked_size(std::initializer_list<std::int64_t> extents, const std::string& message);
 
@@ -73,6 +77,7 @@ class ZeroedStorage<T, true> {
     if (n == 0) return;
     void* m = std::calloc(n, sizeof(T));
     if (!m) stop_run(fail);
+    prefer_huge_pages(m, n * sizeof(T));
     p_.reset(static_cast<T*>(m));
     n_ = n;
   }

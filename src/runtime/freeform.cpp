@@ -455,6 +455,12 @@ ListLine& ListLine::operator<<(int v) {
   return *this;
 }
 
+void append_list_line(std::string& out, std::initializer_list<int> values) {
+  if (values.size() != 0) out += ' ';
+  for (int v : values) edit_i(out, v, 12);
+  out += '\n';
+}
+
 ListLine& ListLine::operator<<(std::int16_t v) {
   edit_i(s_, v, 7);
   return *this;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -99,14 +100,21 @@ class ListLine {
   std::string s_;
 };
 
+// Appends the free-form line of the 4-byte integers `values`, with its record end, to `out`: the
+// same text as list_line(values...) + '\n', for writing millions of lines without a string each.
+void append_list_line(std::string& out, std::initializer_list<int> values);
+
 // The free-form line of `items`: list_line("passed line 1375") gives " passed line 1375".
 // A write with no values gives an empty line.
 template <class... A>
 std::string list_line(const A&... items) {
-  if constexpr (sizeof...(A) == 0) return std::string();
-  ListLine l;
-  (l << ... << items);
-  return l.str();
+  if constexpr (sizeof...(A) == 0) {
+    return std::string();
+  } else {
+    ListLine l;
+    (l << ... << items);
+    return l.str();
+  }
 }
 
 }  // namespace zel

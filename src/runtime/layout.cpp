@@ -74,6 +74,23 @@ struct Layout::Node {
   std::string pool;           // the texts of the literals
   std::size_t revert_at = 0;  // where the layout resumes when values outlast it
   std::string source;         // the layout as written, for messages
+
+  // A layout that is one fixed repeat of an optional literal and a data descriptor, such as
+  // "999(' ',F8.3)": the repeat count (0 for any other layout), the literal's instruction (0 for
+  // none) and the descriptor's.
+  int simple_count = 0;
+  std::size_t simple_literal = 0;
+  std::size_t simple_data = 0;
+
+  const Instr* simple_descriptor() const {
+    return simple_count > 0 ? &program[simple_data] : nullptr;
+  }
+  std::string_view simple_literal_text() const {
+    if (simple_literal == 0) return {};
+    const Instr& in = program[simple_literal];
+    return std::string_view(pool).substr(static_cast<std::size_t>(in.arg),
+                                         static_cast<std::size_t>(in.arg2));
+  }
 };
 
 namespace {
@@ -284,6 +301,7 @@ class Compiler {
       item(child);
     }
     root_.program.push_back(Instr{Op::end});
+    find_simple_repeat();
   }
 
  private:
@@ -330,6 +348,20 @@ class Compiler {
       root_.program.push_back(end);
       root_.program[begin].next = root_.program.size();
     }
+  }
+
+  // loop_begin n, [literal], data, loop_end, end, with the layout resuming at the loop.
+  void find_simple_repeat() {
+    const std::vector<Instr>& p = root_.program;
+    const std::size_t literal = p.size() == 5 && p[1].op == Op::literal ? 1 : 0;
+    if (p.size() != 4 + literal || root_.revert_at != 0) return;
+    const Instr& begin = p[0];
+    const Instr& data = p[1 + literal];
+    if (begin.op != Op::loop_begin || begin.arg2 >= 0 || begin.arg < 1) return;
+    if (data.op != Op::data || p[2 + literal].op != Op::loop_end) return;
+    root_.simple_count = begin.arg;
+    root_.simple_literal = literal;
+    root_.simple_data = 1 + literal;
   }
 
   Node& root_;
@@ -597,6 +629,56 @@ LayoutWriter& LayoutWriter::operator<<(std::string_view v) {
   s.put_text(in, v);
   ++s.at.pc;
   return *this;
+}
+
+namespace {
+
+// The records of a simple repeat: `count` fields to a record, each after the literal; a record
+// that ends before its last field still gets the literal that comes before the next one.
+template <class T, class Edit>
+void append_simple(std::string& out, const Node& root, std::span<const T> values, Edit&& edit) {
+  const auto count = static_cast<std::size_t>(root.simple_count);
+  const std::string_view literal = root.simple_literal_text();
+  std::size_t in_record = 0;
+  for (T v : values) {
+    if (in_record == count) {
+      out.push_back('\n');
+      in_record = 0;
+    }
+    out.append(literal);
+    edit(v);
+    ++in_record;
+  }
+  if (in_record < count) out.append(literal);
+  out.push_back('\n');
+}
+
+template <class T>
+void append_slowly(std::string& out, const Layout& layout, std::span<const T> values) {
+  LayoutWriter w(layout, out);
+  for (T v : values) w << v;
+  w.finish();
+}
+
+}  // namespace
+
+void append_values(std::string& out, const Layout& layout, std::span<const float> values) {
+  const Node& root = layout.root();
+  const Instr* in = root.simple_descriptor();
+  if (!in || (in->code != 'F' && in->code != 'E')) return append_slowly(out, layout, values);
+  // The field's editing, chosen once for the whole write.
+  if (in->code == 'F') {
+    append_simple(out, root, values, [&](float v) { edit_f(out, v, in->w, in->d); });
+  } else {
+    append_simple(out, root, values, [&](float v) { edit_e(out, v, in->w, in->d, in->e); });
+  }
+}
+
+void append_values(std::string& out, const Layout& layout, std::span<const std::int32_t> values) {
+  const Node& root = layout.root();
+  const Instr* in = root.simple_descriptor();
+  if (!in || in->code != 'I') return append_slowly(out, layout, values);
+  append_simple(out, root, values, [&](std::int32_t v) { edit_i(out, v, in->w, in->d); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -75,6 +75,13 @@ class LayoutWriter {
   std::unique_ptr<State> st_;
 };
 
+// One whole write of a list of numbers, each record ended by '\n': the records that a LayoutWriter
+// given every value and then finished appends to `out`. A layout that repeats one field, with or
+// without a literal before it ("999I5", "999(' ',E12.7)"), takes a fast path: rows of a grid of
+// millions of cells go through here.
+void append_values(std::string& out, const Layout& layout, std::span<const float> values);
+void append_values(std::string& out, const Layout& layout, std::span<const std::int32_t> values);
+
 // The records of one write, separated by '\n', without a final record end.
 template <class... A>
 std::string format(std::string_view layout, const A&... values) {
@@ -86,6 +93,15 @@ std::string format(std::string_view layout, const A&... values) {
   }
   if (!out.empty()) out.pop_back();
   return out;
+}
+
+// Appends the records of one write to `out`, each ended by '\n': the way to build many records in
+// one buffer for a single write to a unit.
+template <class... A>
+void append_format(std::string& out, std::string_view layout, const A&... values) {
+  LayoutWriter w(layout, out);
+  ((w << values), ...);
+  w.finish();
 }
 
 // The same, for a layout with run-time counts.

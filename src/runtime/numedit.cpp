@@ -142,11 +142,61 @@ void edit_i(std::string& out, std::int64_t v, int w, int m) {
   std::memcpy(p + zeros, buf, static_cast<std::size_t>(n));
 }
 
+namespace {
+
+// Fw.d of a value that a 4-byte real can hold, without the general decimal conversion: such a
+// value has at most 24 significant bits, so v * 10^d (d <= 9, at most 21 more bits) is exact in a
+// double, and rounding it to an integer (ties to even) rounds v at d decimals exactly as the
+// general path does. False when the value is not such a value or not small enough; grids of
+// millions of cells pass through here.
+bool edit_f_single(std::string& out, double v, int w, int d) {
+  constexpr double kLimit = 1.0e15;  // whole digits of the scaled value stay exact below this
+  if (d > 9 || w > kStackDigits || !(std::fabs(v) < kLimit)) return false;
+  if (static_cast<double>(static_cast<float>(v)) != v) return false;
+  const double scaled = std::fabs(v) * kPowersOfTen[static_cast<std::size_t>(d)];
+  if (!(scaled < kLimit)) return false;
+  // Below 2^52 adding and taking away 2^52 rounds to an integer, ties to even.
+  constexpr double kTwo52 = 4503599627370496.0;
+  std::uint64_t n = static_cast<std::uint64_t>((scaled + kTwo52) - kTwo52);
+  char field[kStackDigits + 24];
+  char* const end = field + sizeof field;
+  char* p = end - d - 1;  // the point
+  // The decimals, then the whole digits (at least one) before the point.
+  for (char* q = end; q > p + 1;) {
+    *--q = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  *p = '.';
+  char* first = p;
+  do {
+    *--first = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  // The zero before the point is dropped when the field has no room for it, if digits follow.
+  const bool neg = std::signbit(v);
+  if (first + 1 == p && *first == '0' && d > 0 && (end - first) + neg > w) ++first;
+  if (neg) *--first = '-';
+  const int len = static_cast<int>(end - first);
+  if (len > w) {
+    stars(out, w);
+    return true;
+  }
+  std::fill(end - w, first, ' ');
+  out.append(end - w, static_cast<std::size_t>(w));
+  return true;
+}
+
+}  // namespace
+
 // The zero before the point is dropped when the field has no room for it, but only when digits
 // follow the point: a lone "." is never written.
 void edit_f(std::string& out, double v, int w, int d) {
   if (w <= 0) return;
-  if (edit_special(out, v, w)) return;
+  if (std::isfinite(v)) {
+    if (edit_f_single(out, v, w, d)) return;
+  } else if (edit_special(out, v, w)) {
+    return;
+  }
   bool neg = std::signbit(v);
   double a = std::fabs(v);
   // A value of 10^w or more has more integer digits than the field has columns.

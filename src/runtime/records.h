@@ -12,6 +12,20 @@ enum class IoStatus {
   error,  // a value that does not parse, or a failing read, write or open
 };
 
+// The status number that a message shows for a read: 0 for success, -1 at the end of the file,
+// 5010 for a value that cannot be read (the numbers of the reference runtime).
+inline int iostat_code(IoStatus status) {
+  switch (status) {
+    case IoStatus::ok:
+      return 0;
+    case IoStatus::end_of_file:
+      return -1;
+    case IoStatus::error:
+      break;
+  }
+  return 5010;
+}
+
 // A sequence of records to read from. Every record comes without its line end and without a
 // trailing carriage return.
 class RecordSource {

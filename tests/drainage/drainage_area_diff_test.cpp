@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 
+#include "drainage/generated_state.h"
 #include "drainage/grid_state.h"
 #include "drainage/network.h"
 #include "mapgen/mapgen.h"
@@ -14,21 +15,7 @@ namespace zel {
 namespace {
 
 using test::rank_with_outlets;
-
-// The state the main program builds from a generated map: elevations, in-basin areas in square
-// metres and direction codes.
-ModelState state_of(const mapgen::GeneratedMap& map) {
-  ModelState s = test::make_grid_state(map.ycount, map.xcount);
-  const float cell_area = static_cast<float>(map.cell_size * map.cell_size);
-  for (std::int32_t j = 1; j <= map.ycount; ++j)
-    for (std::int32_t i = 1; i <= map.xcount; ++i) {
-      const std::size_t k = map.index(j, i);
-      s.ELV_2D(j, i) = map.elevation[k];
-      s.FRAC_2D(j, i) = cell_area * static_cast<float>(map.fraction[k]) / 100.0f;
-      s.S_2D(j, i) = map.direction[k];
-    }
-  return s;
-}
+using test::state_of;
 
 // The basin's drainage areas in a topological order of its own: a cell is done once all its
 // feeders are, and adds them in the fixed order of the direction codes.
@@ -103,7 +90,7 @@ void expect_basin_areas(const ModelState& s, const mapgen::GeneratedMap& map,
 TEST(DrainageAreaDiff, RankOrderPassEqualsTopologicalAccumulation) {
   for (const Case& c : kCases) {
     const mapgen::GeneratedMap map = generate(c);
-    ModelState s = state_of(map);
+    ModelState s = test::state_of(map);
     rank_with_outlets(s);
     ASSERT_EQ(s.outlets_found, 1) << c.seed;
     ASSERT_EQ(s.naa, map.basin_cells) << c.seed;
@@ -115,7 +102,7 @@ TEST(DrainageAreaDiff, RankOrderPassEqualsTopologicalAccumulation) {
     expect_basin_areas(s, map, expected, "elevation ranks");
 
     // Ranked again by flow-order level, every feeder still comes first: the same areas.
-    ModelState t = state_of(map);
+    ModelState t = test::state_of(map);
     rank_with_outlets(t);
     const InflowSets counted =
         inflow_sets(t.S_2D, t.ycount, t.xcount, InflowRule::counted_neighbours);
@@ -132,7 +119,7 @@ TEST(DrainageAreaDiff, RankOrderPassEqualsTopologicalAccumulation) {
 TEST(DrainageAreaDiff, DownhillBasinsLinkWithoutMapErrors) {
   for (const Case& c : kCases) {
     const mapgen::GeneratedMap map = generate(c);
-    ModelState s = state_of(map);
+    ModelState s = test::state_of(map);
     rank_with_outlets(s);
     EXPECT_TRUE(link_grids(s, 0.0001f).empty()) << c.seed;
     for (std::int32_t n = 1; n <= s.naa; ++n) {

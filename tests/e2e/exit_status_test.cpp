@@ -11,7 +11,10 @@ namespace {
 
 TEST(ExitStatus, ARunThatEndsNormallyExitsWithZero) {
   test::TempDir dir;
-  test::write_file("class_combine.csv", "");
+  test::write_file("class_combine.csv",
+                   "classes_of_the_test_map,2\nmap class,new class,old,new,name\n"
+                   "forest,forest,1,1,forest\nwater,water,2,2,water\n"
+                   "impervious,impervious,3,3,impervious\n");
   test::write_file("dora.map", test::map_fixture("ensim_4x3.map"));
   test::write_file("zel_responses.txt",
                    "version_# 4\nmap dora.map\npar na\nwho NK\noutlets 0\ninlets 0\nsplit 0\n"

@@ -30,8 +30,8 @@ using test::write_file;
 std::unique_ptr<ModelState> started_state() {
   auto s = std::make_unique<ModelState>();
   s->FLN.allocate(601);
-  s->LASTGRID.allocate(100);
-  s->INLETGRID.allocate(99);
+  s->LASTGRID.allocate(kOutletGridLimit + 1);
+  s->INLETGRID.allocate(kInletGridLimit + 1);
   return s;
 }
 
@@ -88,8 +88,8 @@ TEST(StartRun, PreparesTheRunLongStateAndWaitsForEnterAfterTheNotices) {
   start_run(s, con.rt(), {});
   EXPECT_EQ(s.PROGRAM_NAME.str(), "zel       ");
   EXPECT_EQ(s.FLN.size(), 601);
-  EXPECT_EQ(s.LASTGRID.size(), 100);
-  EXPECT_EQ(s.INLETGRID.size(), 99);
+  EXPECT_EQ(s.LASTGRID.size(), 101);   // 100 outlets and a spare entry, always 0
+  EXPECT_EQ(s.INLETGRID.size(), 100);  // 99 inlets and a spare entry
   EXPECT_EQ(s.COORDSYS.str(), "unknown   ");
   EXPECT_EQ(s.datum1.str(), "unknown   ");
   EXPECT_EQ(s.zone.str(), "unknown   ");
@@ -361,6 +361,7 @@ TEST_F(AnswersTest, AHundredOutletsFitTheirLine) {
   settle_answers(*s_, con.rt());
   EXPECT_EQ(s_->no_outlets, 100);
   EXPECT_EQ(s_->LASTGRID(100), 1100);
+  EXPECT_EQ(s_->LASTGRID(101), 0);  // a step that looks one entry past the count sees 0
   EXPECT_TRUE(contains(con.shown(), "\nno_outlets_&_locations      100    1001    1002"));
 }
 

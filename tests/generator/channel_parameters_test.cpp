@@ -78,13 +78,7 @@ void set_basin(ModelState& s) {
 
 std::vector<std::string> file_lines(Fixture& f) {
   f.rt.units.flush_all();
-  const std::string text = read_file("new_ch_par.r2c");
-  std::vector<std::string> out;
-  std::size_t begin = 0;
-  for (std::size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
-    out.push_back(text.substr(begin, end - begin));
-  }
-  return out;
+  return test::lines_of(read_file("new_ch_par.r2c"));
 }
 
 // The date and time are those of the test's clock.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/answers.h"
 #include "generator/phases.h"
 #include "model/model_state.h"
 #include "support/grid_rows.h"
@@ -44,7 +45,8 @@ class MapRun {
     s_->FLN(2) = "na";
     s_->FN1 = "dora.map";
     s_->COORDSYS = s_->datum1 = s_->zone = "unknown";
-    s_->LASTGRID.allocate(100);
+    s_->LASTGRID.allocate(kOutletGridLimit + 1);
+    s_->INLETGRID.allocate(kInletGridLimit + 1);
   }
 
   ModelState& s() { return *s_; }
@@ -66,6 +68,20 @@ class MapRun {
 inline void read_blocks(MapRun& run) {
   read_map_header(run.s(), run.rt());
   read_first_map_blocks(run.s(), run.rt());
+}
+
+// Runs the phases up to the drainage set-up: the grids are ranked and linked and the river-class,
+// contour, channel and reach blocks read.
+inline void run_through_drainage(MapRun& run) {
+  read_blocks(run);
+  compute_cell_areas(run.s(), run.rt());
+  set_up_drainage(run.s(), run.rt());
+}
+
+// The EnSim 4 x 3 map up to its reach block: the file ends where the class blocks would start.
+inline std::string map_up_to_reaches() {
+  std::string map = map_fixture("ensim_4x3.map");
+  return map.substr(0, map.find("forest\n"));
 }
 
 }  // namespace zel::test

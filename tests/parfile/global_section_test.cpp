@@ -15,6 +15,12 @@ using test::lines;
 using test::ParFixture;
 using test::read_file;
 
+// The reader through its global section.
+void read_global(ParFixture& f) {
+  ParRead p = f.load();
+  read_global_section(p);
+}
+
 // A file whose global section holds `body`.
 std::string global_file(const std::vector<std::string>& body) {
   std::vector<std::string> text = {"# test basin", ":GlobalParameters"};
@@ -26,7 +32,7 @@ std::string global_file(const std::vector<std::string>& body) {
 TEST(ReadParParser, ReadsTheGlobalParametersOfARealisticFile) {
   ParFixture f;
   f.write_par(read_file(test::kFiveClassesFile));
-  f.read();
+  read_global(f);
   const ParameterSet& p = f.s.par;
   EXPECT_EQ(f.s.iopt, 0);
   EXPECT_EQ(p.itype, 1);
@@ -123,7 +129,7 @@ TEST(ReadParParser, TheDebugLevelLineKeepsAStatus) {
     ParFixture f(5, 2, "\n");
     f.write_par(global_file(c.body));
     if (c.stops) {
-      test::expect_stop([&] { f.read(); }, Ending::failure,
+      test::expect_stop([&] { read_global(f); }, Ending::failure,
                         "Program aborted in read_par_parser @ 322");
       const std::string level = std::to_string(c.iopt);
       EXPECT_TRUE(contains(f.con.shown(), " iopt=" + std::string(12 - level.size(), ' ') + level +
@@ -131,7 +137,7 @@ TEST(ReadParParser, TheDebugLevelLineKeepsAStatus) {
                                               "hit enter to abort the program\n"))
           << f.con.shown();
     } else {
-      f.read();
+      read_global(f);
       EXPECT_TRUE(contains(f.con.shown(), c.warning)) << f.con.shown();
       EXPECT_EQ(contains(f.con.shown(), "Warning"), !c.warning.empty());
     }
@@ -147,7 +153,7 @@ TEST(ReadParParser, ABadGlobalValueEndsTheRunNamingTheLine) {
   for (const std::string& line : bad) {
     ParFixture f;
     f.write_par(global_file({":a3, 0.25", line, ":a4, 0.5"}));
-    const Stop stop = test::stop_of([&] { f.read(); });
+    const Stop stop = test::stop_of([&] { read_global(f); });
     EXPECT_EQ(stop.kind(), Ending::io_error) << line;
     EXPECT_TRUE(contains(stop.what(), "unit 32, file par.csv, line 4")) << stop.what();
     EXPECT_EQ(f.s.par.a3, 0.25f);
@@ -169,7 +175,7 @@ TEST(ReadParParser, KeywordsAreComparedOverTheirOwnColumns) {
       ":a6, 300.0",  // a second line's value stays
       ":a7,\t0.6",
   }));
-  f.read();
+  read_global(f);
   const ParameterSet& p = f.s.par;
   EXPECT_EQ(p.a1, 0.0f);
   EXPECT_EQ(p.a13, 0.0f);
@@ -187,7 +193,7 @@ TEST(ReadParParser, TheSectionSpanFollowsItsMarkers) {
     // No closing marker: nothing is read.
     ParFixture f;
     f.write_par(lines({":GlobalParameters", ":a3, 0.5"}));
-    f.read();
+    read_global(f);
     EXPECT_EQ(f.s.par.a3, 0.0f);
     EXPECT_TRUE(contains(f.con.shown(), " EndGlobalParLine - line           0\n"));
   }
@@ -195,7 +201,7 @@ TEST(ReadParParser, TheSectionSpanFollowsItsMarkers) {
     // No opening marker: every line before the closing one is looked at.
     ParFixture f;
     f.write_par(lines({":FileType, x", ":a3, 0.5", ":EndGlobalParameters", ":a4, 0.5"}));
-    f.read();
+    read_global(f);
     EXPECT_EQ(f.s.par.a3, 0.5f);
     EXPECT_EQ(f.s.par.a4, 0.0f);
   }
@@ -203,7 +209,7 @@ TEST(ReadParParser, TheSectionSpanFollowsItsMarkers) {
     // A closing marker before the opening one: nothing is read.
     ParFixture f;
     f.write_par(lines({":EndGlobalParameters", ":a3, 0.5", ":GlobalParameters"}));
-    f.read();
+    read_global(f);
     EXPECT_EQ(f.s.par.a3, 0.0f);
   }
 }

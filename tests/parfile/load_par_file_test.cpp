@@ -83,7 +83,8 @@ TEST(LoadParFile, ReadsTheFileFromItsStartWhereverTheUnitStood) {
   f.rt.units.open(32, test::kParFile, FileStatus::old_file);
   std::string_view record;
   f.rt.units.read_record(32, record);
-  f.read();
+  ParRead p = f.load();
+  read_global_section(p);
   EXPECT_EQ(f.s.par.parfile_comment_count, 1);
   EXPECT_EQ(f.s.par.a3, 0.5f);
 }

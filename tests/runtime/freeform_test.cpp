@@ -393,5 +393,12 @@ TEST(ListLine, Columns) {
   for (const Case& c : cases) EXPECT_EQ(c.line, c.expected);
 }
 
+TEST(ListLine, AppendedLinesOfIntegersReadAsTheirListLines) {
+  std::string out = "x\n";
+  append_list_line(out, {1, -2, 2147483647});
+  append_list_line(out, {});
+  EXPECT_EQ(out, "x\n" + list_line(1, -2, 2147483647) + "\n" + list_line() + "\n");
+}
+
 }  // namespace
 }  // namespace zel

@@ -207,6 +207,48 @@ TEST(LayoutWriter, WritesLongRowsWithReversion) {
   EXPECT_EQ(out.substr(first_end + 1), "  999.000 \n");
 }
 
+// A whole write of a list of numbers gives the records that LayoutWriter gives, at and around
+// the record boundaries, for the repeats of one field (the fast path) and for other layouts.
+TEST(AppendValues, WritesWhatTheLayoutWriterWrites) {
+  const std::vector<std::string> real_layouts = {"3(' ',F6.2)",   "3F6.2",        "2(' ',E12.7)",
+                                                 "(3(' ',F6.2))", "(' x',3F6.2)", "3(F6.1,' |')",
+                                                 "3(' ',G10.3)"};
+  const std::vector<std::string> integer_layouts = {"3I4", "3(' ',I4)", "(3I4.3)", "3(I4,'/')",
+                                                    "(' <',3I4)"};
+  for (std::size_t count : {0u, 1u, 2u, 3u, 4u, 6u, 7u}) {
+    std::vector<float> reals;
+    std::vector<std::int32_t> integers;
+    for (std::size_t k = 0; k < count; ++k) {
+      reals.push_back(static_cast<float>(k) * -12.345f + 3.0f);
+      integers.push_back(static_cast<std::int32_t>(k * 4567) - 3);
+    }
+    for (const std::string& layout : real_layouts) {
+      SCOPED_TRACE(layout + " with " + std::to_string(count) + " values");
+      std::string slow = "kept\n", fast = "kept\n";
+      {
+        LayoutWriter w(layout, slow);
+        for (float v : reals) w << v;
+      }
+      append_values(fast, Layout::get(layout), reals);
+      EXPECT_EQ(fast, slow);
+    }
+    for (const std::string& layout : integer_layouts) {
+      SCOPED_TRACE(layout + " with " + std::to_string(count) + " values");
+      std::string slow, fast;
+      {
+        LayoutWriter w(layout, slow);
+        for (std::int32_t v : integers) w << v;
+      }
+      append_values(fast, Layout::get(layout), integers);
+      EXPECT_EQ(fast, slow);
+    }
+  }
+  std::string out;
+  EXPECT_THROW(append_values(out, Layout::get("3I4"), std::vector<float>{1.5f}), std::logic_error);
+  EXPECT_THROW(append_values(out, Layout::get("3(' ',F6.2)"), std::vector<std::int32_t>{1}),
+               std::logic_error);
+}
+
 TEST(Layout, RejectsMalformedLayouts) {
   for (const char* bad : {"(I5", "I5)", "(Q5)", "(F8)", "(E10.0)", "(G10.0)", "(1PE12.4)", "('abc)",
                           "(I0)", "(A0)", "(<k>X)", "(3T5)", "(I5 x 2)"}) {

@@ -1,6 +1,7 @@
 // Texts the tests build and search: whole lines as a file or the console holds them.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,14 @@ inline std::string lines(const std::vector<std::string>& text_lines) {
   std::string text;
   for (const std::string& line : text_lines) text += line + "\n";
   return text;
+}
+
+// The lines of `text`, without their line ends: the counterpart of lines().
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> r;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) r.push_back(line);
+  return r;
 }
 
 // `text_lines` with the lines numbered (from 1) in `changes` replaced.

@@ -1,0 +1,206 @@
+// The two templates that the user edits for the simulation program: the output-selection file
+// kzr_spec.new, one numbered on/off line for every gridded result the simulation can report, and
+// the point-data file new.pdl, one placeholder station at the centre of the kept window for each
+// kind of station.
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "generator/console_text.h"
+#include "generator/phases.h"
+#include "model/unit_numbers.h"
+#include "runtime/freeform.h"
+#include "runtime/layout.h"
+#include "runtime/stop.h"
+
+namespace zel {
+
+namespace {
+
+// ---- kzr_spec.new
+
+struct GeneralAttribute {
+  char flag;  // '1' reported, '0' not
+  std::string_view label;
+};
+
+constexpr GeneralAttribute kGeneralAttributes[] = {
+    {'1', " Temperature"},
+    {'0', " Precipitation"},
+    {'1', " Cumulative Precipitation "},
+    {'0', " Lower Zone Storage Class "},
+    {'0', " Ground Water Discharge m^3/s "},
+    {'0', " Grid Runoff"},
+    {'1', " Observed Outflow"},
+    {'1', " Computed Outflow"},
+    {'1', " Weighted SWE"},
+    {'0', " Wetland Depth"},
+    {'0', " Channel Depth"},
+    {'0', " Wetland Storage in m^3"},
+    {'0', " Wetland Outflow in m^3/s"},
+    {'1', " Cumulative ET"},
+    {'1', " Bankfull"},
+    {'1', " totUZS"},
+    {'1', " API"},
+};
+
+// One group of per-class lines each; the fifth names its last class differently.
+constexpr std::string_view kClassGroups[] = {
+    " Depression Storage Class ",
+    " Depression Storage (Snow) Class ",
+    " Snow Water Equivalent Class ",
+    " Snow Covered Area Class ",
+    " Upper Zone Storage Class ",
+    " Upper Zone Storage (Snow) Class ",
+    " Surface Flow m^3/s Class ",
+    " Surface Flow (snow) m^3/s Class ",
+    " Interflow m^3/s Class ",
+    " Interflow (snow) m^3/s Class",
+    " Recharge mm Class ",
+    " Recharge mm (snow) Class ",
+    " PET (average) mm Class ",
+    " ET (cummulative) mm Class ",
+    " Sublimation Cummulative) mm (snow) Class ",
+    " Heat deficit mm (snow) Class ",
+};
+constexpr int kDeficitGroup = 5;
+constexpr std::string_view kDeficitLabel = " Upper Zone Storage Deficit ";
+
+// A class number in two columns, as the layout I2 writes it; a number of three digits or more is
+// written whole where I2 would fill the field with asterisks, so that a reader can still parse it.
+std::string class_number(std::int64_t c) {
+  return c <= 99 ? format("(I2)", c) : std::to_string(c);
+}
+
+void append_attribute(std::string& out, char flag, std::int64_t k, std::string_view label) {
+  out += flag;
+  out += format("(I4)", k);
+  out += label;
+}
+
+std::string kzr_header_and_general_lines(std::int64_t class_grids) {
+  std::string out = "  7.0 Version Number\n";
+  out += format("(I5,' AttributeCount')", 16 * class_grids + 17) + "\n";
+  out += "   24 ReportingTimeStep Hours\n";
+  out += "    0 Start Reporting Time for GreenKenue (hr)\n";
+  out += "    0 End Reporting Time for GreenKenue (hr)\n";
+  std::int64_t k = 0;
+  for (const GeneralAttribute& a : kGeneralAttributes) {
+    append_attribute(out, a.flag, ++k, a.label);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string kzr_class_lines(std::int64_t class_grids) {
+  std::string out;
+  std::int64_t k = std::size(kGeneralAttributes);
+  int group = 0;
+  for (std::string_view label : kClassGroups) {
+    ++group;
+    for (std::int64_t c = 1; c <= class_grids; ++c) {
+      const bool deficit = group == kDeficitGroup && c == class_grids;
+      append_attribute(out, '0', ++k, deficit ? kDeficitLabel : label);
+      out += class_number(c);
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+// The class grids of the watershed file: every class, and the non-contributing twins.
+std::int64_t class_grid_count(const ModelState& s) {
+  return std::int64_t{s.ntype} + s.nca_classcount + 1;
+}
+
+void write_output_selection(const ModelState& s, Runtime& rt) {
+  if (rt.units.open(unit::aux, "kzr_spec.new", FileStatus::replace) != IoStatus::ok) {
+    // The run goes on; the lines below go to fort.99.
+    show(rt.console, {" unable to open a new kzr_spec.new file",
+                      " program not aborted but file not written", ""});
+  }
+  const std::int64_t m = class_grid_count(s);
+  rt.units.write(unit::aux, kzr_header_and_general_lines(m));
+  rt.console.write_line(list_line("NCA class count", s.nca_classcount));
+  rt.console.pause("waiting");
+  rt.units.write(unit::aux, kzr_class_lines(m));
+  rt.units.close(unit::aux);
+  show(rt.console, {"kzr_spec.new  written"});
+}
+
+// ---- new.pdl
+
+std::string keyword_line(std::string_view keyword, std::size_t width, std::string_view value) {
+  std::string line(keyword);
+  line.resize(width, ' ');
+  line += value;
+  line += '\n';
+  return line;
+}
+
+std::string pdl_text(const ModelState& s) {
+  const std::string_view real = s.COORDSYS == std::string_view("LATLONG") ? "(F12.5)" : "(F12.3)";
+  const float x0 = s.xorigin + static_cast<float>(s.wcols) * s.xdelta;
+  const float y0 = s.yorigin + static_cast<float>(s.srows) * s.ydelta;
+  const std::int32_t columns = s.xcount - s.wcols - s.ecols;
+  const std::int32_t rows = s.ycount - s.srows - s.nrows;
+  const float xc = x0 + static_cast<float>(columns) * 0.5f * s.xdelta;
+  const float yc = y0 + static_cast<float>(rows) * 0.5f * s.ydelta;
+
+  const std::string hash = "#\n";
+  const std::string station = list_line(xc, yc, "  centerville") + "\n";
+  const auto count_line = [&](std::string_view text) {
+    return hash + std::string(text) + "\n" + hash;
+  };
+  std::string out = hash;
+  out += ":FileType             dora.pdl\n";
+  out += keyword_line(":CoordSys", 20, s.COORDSYS);
+  out += keyword_line(":datum1", 21, s.datum1);
+  out += keyword_line(":Zone", 20, s.zone);
+  out += hash;
+  out += keyword_line(":xOrigin", 20, format(real, x0));
+  out += keyword_line(":yOrigin", 20, format(real, y0));
+  out += hash;
+  out += keyword_line(":xCount", 20, format("(I12)", columns));
+  out += keyword_line(":yCount", 20, format("(I12)", rows));
+  out += keyword_line(":xDelta", 20, format(real, s.xdelta));
+  out += keyword_line(":yDelta", 20, format(real, s.ydelta));
+  out += count_line(":NoPrecipStations     1");
+  out += station;
+  out += count_line(":NoSnowCourses        1");
+  out += station;
+  out += count_line(":NoTempStations       1");
+  out += station;
+  out += count_line(":NoFlowStations       1");
+  out += format("(2F10.0,A13,A43)", xc, yc, "  centerville",
+                " 0.000E+00 0.000E+00 0.000E+00 0.000E+00  0") +
+         "\n";
+  out += count_line(":NoReservoirs         1");
+  out += format("(2F10.0,A13,A51)", xc, yc, "  centerville",
+                " 0.000E+00 0.000E+00 0.000E+00 0.000E+00  0.000E+00") +
+         "\n";
+  out += count_line(":NoDamageSites        1");
+  return out;
+}
+
+void write_point_data(const ModelState& s, Runtime& rt) {
+  errno = 0;
+  if (rt.units.open(unit::pdl, "new.pdl", FileStatus::replace) != IoStatus::ok) {
+    const int code = errno;  // the system's error number of the failed open
+    rt.console.write_line(list_line(" problems opening file new.pdl   ios=", code));
+    stop_run("program aborted in inpgrd @ 44");
+  }
+  rt.units.write(unit::pdl, pdl_text(s));
+  rt.units.close(unit::pdl);
+  show(rt.console, {"new.pdl  written", ""});
+}
+
+}  // namespace
+
+void write_templates(ModelState& s, Runtime& rt) {
+  write_output_selection(s, rt);
+  write_point_data(s, rt);
+}
+
+}  // namespace zel
