@@ -14,6 +14,10 @@ command -v g++ >/dev/null || need+=(g++)
 if [ "$tests" -eq 1 ]; then
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+  # clang and its runtime libraries for the fuzz targets (libFuzzer, sanitizers)
+  command -v clang++ >/dev/null || need+=(clang)
+  compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null ||
+    need+=(libclang-rt-dev)
 fi
 
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -159,15 +159,29 @@ PixelCounts allocate_shares(ModelState& s, Runtime& rt) {
   return counts;
 }
 
+// Every pixel takes at least one character of the file (a digit, or the comma of a null value),
+// so a header that declares more pixels than the file has characters describes a grid the file
+// cannot hold: it is refused before the row buffer is allocated or any row is read.
+void check_counts_fit_the_file(const PixelGrid& grid, std::int64_t file_bytes) {
+  if (grid.xcount < 1 || grid.ycount < 1) {
+    stop_run("Program aborted in non_ca: nca.r2s has xCount " + std::to_string(grid.xcount) +
+             " and yCount " + std::to_string(grid.ycount) + "; both must be above 0");
+  }
+  if (file_bytes < 0) return;  // a pipe or a device: no size to compare with
+  const std::int64_t pixels = std::int64_t{grid.xcount} * grid.ycount;
+  if (pixels <= file_bytes) return;
+  const std::string keyword = grid.xcount > file_bytes ? ":xCount" : ":yCount";
+  stop_run("Program aborted in non_ca: " + keyword + " of nca.r2s declares " +
+           std::to_string(grid.xcount) + " x " + std::to_string(grid.ycount) +
+           " pixels, more than its " + std::to_string(file_bytes) + " bytes can hold");
+}
+
 // The header pass, then the file read again from its top to the end of the header and the pixel
 // rows counted; the file is closed after them.
 PixelGrid read_and_count_pixels(const ModelState& s, Runtime& rt, PixelCounts& counts) {
   RecordSource& src = rt.units.source(unit::nca);
   const PixelGrid grid = read_nca_header(src, rt).grid;
-  if (grid.xcount < 1 || grid.ycount < 1) {
-    stop_run("Program aborted in non_ca: nca.r2s has xCount " + std::to_string(grid.xcount) +
-             " and yCount " + std::to_string(grid.ycount) + "; both must be above 0");
-  }
+  check_counts_fit_the_file(grid, rt.units.file_size(unit::nca));
   rt.units.rewind(unit::nca);
   skip_to_end_of_header(src);
   rt.console.write_line(list_line(" reading the nca file "));

@@ -109,7 +109,8 @@ void use_nca_share(ModelState& s, Runtime& rt, bool ask) {
     show(rt.console, {"What % of the nca would you like to use?", "acceptable range 0%-100%"});
     read_list(rt.console.input(), s.nca_use);
   }
-  if (s.nca_use > 100.0f) stop_run("Program aborted @49");
+  // A value that is not a number stops like one above the range.
+  if (!(s.nca_use <= 100.0f)) stop_run("Program aborted @49");
   if (s.nca_use < 0.0f) stop_run("Program aborted @ 50");
   s.nca_effective = s.nca_use / 100.0f;
   s.nca_flag = true;
@@ -132,7 +133,8 @@ void split_nca_classes(ModelState& s, Runtime& rt, bool ask) {
                      });
     read_list(rt.console.input(), s.nca_classcount);
   }
-  if (s.nca_classcount >= 4) {
+  // A count below 0 stops like one above 3: no class can be split a negative number of times.
+  if (s.nca_classcount >= 4 || s.nca_classcount < 0) {
     show(rt.console, {"", "WHOAH!!!!", "3 is the maximum allowed"});
     stop_run("Program aborted at 920");
   }

@@ -4,6 +4,7 @@
 
 #include "generator/answers.h"
 #include "generator/console_text.h"
+#include "generator/run_files.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"
@@ -23,9 +24,10 @@ void open_new_answers_file(Runtime& rt) {
   if (UnitTable::exists(kAnswersFile))
     show(rt.console, {"Old format zel_responses.txt file found"});
   show(rt.console, {"Please create a new file by answering the following:"});
-  if (rt.units.open(kAnswersUnit, kAnswersFile, FileStatus::unknown) != IoStatus::ok) {
+  std::string why;
+  if (rt.units.open(kAnswersUnit, kAnswersFile, FileStatus::unknown, &why) != IoStatus::ok) {
     show(rt.console, {"Problem opening zel_responses.txt", ""});
-    stop_run("Program aborted in zel @ 247");
+    stop_run("Program aborted in zel @ 247\n" + open_failure_text(kAnswersUnit, kAnswersFile, why));
   }
   show(rt.console, {"Opened zel_responses.txt", ""});
 }
@@ -257,6 +259,8 @@ void write_answers_file(const ModelState& s, Runtime& rt) {
 void ask_answers(ModelState& s, Runtime& rt) {
   open_new_answers_file(rt);
   ask_files_and_author(s, rt);
+  // The answers file is written at the end of the dialogue: it must not be the map.
+  refuse_inputs_that_are_outputs(s, {.answers_file = true});
   ask_outlets(s, rt);
   ask_inlets(s, rt);
   ask_wetland_split(s, rt);

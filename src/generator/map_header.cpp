@@ -1,6 +1,7 @@
 // The map file and the report files opened, the comment lines at the top of the map kept, and the
 // keyword header read; an older-layout map also gets its header copied in keyword form to
 // fort.40, ahead of the converted value blocks.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "generator/console_text.h"
 #include "generator/phases.h"
 #include "gridfile/ensim_header.h"
+#include "generator/run_files.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
@@ -61,33 +63,33 @@ void open_par_file(ModelState& s, Runtime& rt) {
   stop_run("program aborted in zel @ 139");
 }
 
-void delete_stale_file(Runtime& rt, std::string_view name, int unit) {
+// A stale output of an earlier version is deleted, unless the answers name it as the map or the
+// parameter file: an input is never removed.
+bool delete_stale_file(const ModelState& s, Runtime& rt, std::string_view name, int unit) {
+  if (!UnitTable::exists(name) || is_named_input(s, name)) return false;
   rt.units.open_or_stop(unit, name, FileStatus::old_file);
   rt.units.close(unit, /*keep=*/false);
+  return true;
 }
 
 // Opens a report file that stays open for the run, emptied now so that a run that stops early
-// leaves nothing of an earlier run in it.
-bool open_report_file(Runtime& rt, int unit, std::string_view name) {
-  return rt.units.open(unit, name, FileStatus::replace) == IoStatus::ok;
-}
-
+// leaves nothing of an earlier run in it. A file that cannot be opened stops the run with the
+// reason on standard error.
 void open_report_or_stop(Runtime& rt, int unit, std::string_view name) {
-  if (open_report_file(rt, unit, name)) return;
+  std::string why;
+  if (rt.units.open(unit, name, FileStatus::replace, &why) == IoStatus::ok) return;
   if (name == "ssdata.out") show(rt.console, {" Problems opening the ssdata.out file "});
   show(rt.console, {" Possible cause: file open or read only", ""});
-  stop_run(" Program ZEL aborted");
+  stop_run(" Program ZEL aborted\n" + open_failure_text(unit, name, why));
 }
 
-void open_report_files(Runtime& rt) {
-  if (UnitTable::exists("new.map")) {
-    delete_stale_file(rt, "new.map", 999);
+void open_report_files(const ModelState& s, Runtime& rt) {
+  if (delete_stale_file(s, rt, "new.map", 999)) {
     show(rt.console, {"existing new.map file deleted", "replaced by new_format.map ", ""});
     rt.console.pause("hit enter to continue");
   }
   open_report_or_stop(rt, 36, "new_format.shd");
-  if (UnitTable::exists("new.shd")) {
-    delete_stale_file(rt, "new.shd", 37);
+  if (delete_stale_file(s, rt, "new.shd", 37)) {
     rt.console.write_line("");
     rt.console.pause("hit enter to continue");
   }
@@ -103,23 +105,80 @@ void allocate_comment_store(ModelState& s) {
   s.HDRCOMMENT_VALUE.allocate(s.ncomments, fail);
 }
 
-// Tells the two layouts apart by the first character, and keeps the '#' lines at the top of an
-// EnSim-style map (columns 41 to 80 of each, as a 40-character text read through A79 keeps).
-void read_top_comments(ModelState& s, Runtime& rt) {
-  RecordSource& src = rt.units.source(unit::map);
-  char lead = ' ';
-  (void)try_read_fixed(src, "(A1,A79)", lead, s.HDRCOMMENT(1));  // an empty file: older layout
-  if (lead != '#' && lead != ':') {
-    s.ensim_map_flag = false;
-    s.map_comment_count = 0;
-    return;
+bool is_blank_line(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The first character after the leading blanks (a blank for a blank line).
+char lead_of(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  return first == std::string_view::npos ? ' ' : line[first];
+}
+
+// A line holding control characters (other than tabs) is not text: a binary file, or text in
+// another encoding such as UTF-16.
+bool is_text(std::string_view line) {
+  for (const char c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\r') || u == 0x7f) return false;
   }
+  return true;
+}
+
+[[noreturn]] void refuse_layout(const ModelState& s, std::string_view why) {
+  stop_run("Program aborted: the map file " + std::string(s.FN1.trimmed()) +
+           " fits neither map layout: " + std::string(why));
+}
+
+// Tells the two layouts apart by the first character of the first line that holds more than
+// blanks (a byte-order mark is already gone): '#' or ':' for the EnSim-style layout, which must
+// never be read in the fixed columns of the older one; anything else is the older layout's title.
+void detect_map_layout(ModelState& s, Runtime& rt) {
+  RecordSource& src = rt.units.source(unit::map);
+  std::string_view line;
+  IoStatus st;
+  while ((st = src.next_record(line)) == IoStatus::ok && is_blank_line(line)) {
+  }
+  if (st == IoStatus::error) read_failure(st, src, "");
+  if (st == IoStatus::end_of_file) refuse_layout(s, "it holds nothing but blank lines");
+  if (!is_text(line)) refuse_layout(s, "its first line is not text");
+  const char lead = lead_of(line);
+  s.ensim_map_flag = lead == '#' || lead == ':';
+  rt.units.rewind(unit::map);
+}
+
+// One line of the top of the map, taken from its lead character on: that character, and the
+// 40-character text that a read through (A1,A79) keeps of the line (its columns 41 to 80, a
+// shorter line padded with blanks).
+void take_top_line(std::string_view line, char& lead, Text40& comment) {
+  lead = lead_of(line);
+  line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+  comment = line.size() > 40 ? line.substr(40) : std::string_view();
+}
+
+// Keeps the '#' lines at the top of an EnSim-style map, from its first line that is not blank,
+// and echoes the lines after the first to the run log and the console.
+void read_top_comments(ModelState& s, Runtime& rt) {
+  s.map_comment_count = 0;
+  if (!s.ensim_map_flag) return;
   show(rt.console, {"", "Ensim compatible free format map file expected", ""});
-  s.ensim_map_flag = true;
+  RecordSource& src = rt.units.source(unit::map);
+  std::string_view line;
+  // detect_map_layout has seen the line that is not blank, where this loop ends.
+  while (src.next_record(line) == IoStatus::ok && is_blank_line(line)) {
+  }
   std::int32_t n = 1;
+  char lead = ' ';
+  take_top_line(line, lead, s.HDRCOMMENT(1));
   while (lead == '#') {
+    if (n == s.ncomments) {
+      stop_run("Program aborted: the map file " + std::string(s.FN1.trimmed()) + " starts with " +
+               "more than " + std::to_string(s.ncomments - 1) + " comment lines; at most " +
+               std::to_string(s.ncomments - 1) + " are kept");
+    }
     ++n;
-    const IoStatus st = try_read_fixed(src, "(A1,A79)", lead, s.HDRCOMMENT(n));
+    const IoStatus st = src.next_record(line);
+    if (st == IoStatus::ok) take_top_line(line, lead, s.HDRCOMMENT(n));
     const std::string echo = format("(A1,A79)", lead, s.HDRCOMMENT(n));
     rt.units.write_line(unit::log, echo);
     rt.console.write_line(echo);
@@ -208,7 +267,7 @@ void check_counts_fit_map(const ModelState& s, Runtime& rt) {
 
 void settle_split(ModelState& s, Runtime& rt) {
   s.split = s.split / 100.0f;
-  if (s.split > 1.0f || s.split < 0.0f) {
+  if (!(s.split >= 0.0f && s.split <= 1.0f)) {  // a value that is not a number too
     show(rt.console, {"value for split is outside acceptable range", ""});
     stop_run("Program aborted @ 483");
   }
@@ -266,8 +325,10 @@ void check_class_count(const ModelState& s) {
 
 void read_map_header(ModelState& s, Runtime& rt) {
   open_map_file(s, rt);
+  detect_map_layout(s, rt);
+  refuse_inputs_that_are_outputs(s, {.map_copy = !s.ensim_map_flag});
   open_par_file(s, rt);
-  open_report_files(rt);
+  open_report_files(s, rt);
   allocate_comment_store(s);
   read_top_comments(s, rt);
   read_keyword_header(s, rt);

@@ -1,7 +1,10 @@
 #include "generator/run_generator.h"
 
+#include <exception>
+
 #include "generator/phases.h"
 #include "runtime/freeform.h"
+#include "runtime/stop.h"
 
 namespace zel {
 
@@ -23,6 +26,38 @@ void run_generator(ModelState& s, Runtime& rt, const std::vector<std::string>& a
   set_up_parameter_set(s, rt);
   clear_window_outside_grids(s, rt);
   rt.console.write_line(list_line("zel: the run ends here: its later phases are not built yet"));
+}
+
+namespace {
+
+RunEnding end_run(Runtime& rt, std::string text, int status) {
+  std::string failure;
+  try {
+    rt.units.close_all();
+  } catch (const Stop& stop) {
+    failure = stop.what();
+  }
+  try {
+    rt.console.flush();
+  } catch (const Stop& stop) {
+    if (failure.empty()) failure = stop.what();
+  }
+  if (failure.empty()) return {status, std::move(text)};
+  if (!text.empty()) text += '\n';
+  return {static_cast<int>(Ending::io_error), text + failure};
+}
+
+}  // namespace
+
+RunEnding run_to_end(ModelState& s, Runtime& rt, const std::vector<std::string>& args) {
+  try {
+    run_generator(s, rt, args);
+    return end_run(rt, "", 0);
+  } catch (const Stop& stop) {
+    return end_run(rt, stop.what(), stop.exit_status());
+  } catch (const std::exception& e) {
+    return end_run(rt, std::string(kInternalError) + e.what(), 1);
+  }
 }
 
 }  // namespace zel

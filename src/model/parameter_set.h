@@ -107,6 +107,27 @@ struct ParameterSet {
   // ---- latitude terms per grid (na entries)
   Array1<float> SINLAT{"SINLAT"}, COSLAT{"COSLAT"}, TANLAT{"TANLAT"};
 
+  // ---- what only the writers use: no line of the file fills these members, so they hold
+  // zeros and blanks until a caller sets them. The arrays are allocated with the reader's
+  // groups (marked).
+  float ver = 0;  // layout version of the file written last
+  float rainsnowtempdlt = 0, rainsnowtemplow = 0, rainsnowtemphgh = 0;
+  Array1<float> FPFACTOR_O{"FPFACTOR_O"};  // area4: per river class
+  // area4 limits: per river class
+  Array1<float> R1NDLT{"R1NDLT"}, R1NLOW{"R1NLOW"}, R1NHGH{"R1NHGH"};
+  Array1<float> AA2DLT{"AA2DLT"}, AA2LOW{"AA2LOW"}, AA2HGH{"AA2HGH"};
+  Array1<float> AA3DLT{"AA3DLT"}, AA3LOW{"AA3LOW"}, AA3HGH{"AA3HGH"};
+  Array1<float> POOLDLT{"POOLDLT"}, POOLLOW{"POOLLOW"}, POOLHGH{"POOLHGH"};
+  // areaoptsa: limits of the depletion curve's snow water equivalent, per land-cover class
+  Array1<float> SDCDDLT{"SDCDDLT"}, SDCDLOW{"SDCDLOW"}, SDCDHGH{"SDCDHGH"};
+  // The classic layout's row names and their descriptions, by parameter number, and its
+  // heading lines.
+  Array1<Text<5>> TITLE{"TITLE", 200};
+  Array1<Text<40>> title_comment{"title_comment", 100};
+  Array1<Text<80>> HEADING{"HEADING", 3};
+  // The files the keyword writer writes, by slot; its caller names them.
+  Array1<Text<256>> FILENAME{"FILENAME", 100};
+
   // The coordinate-system word of the family's parameter set. Nothing of this program sets it:
   // it keeps the ten zero characters it starts with, which the latitude step echoes.
   Text<10> COORDSYS1{std::string_view("\0\0\0\0\0\0\0\0\0\0", 10)};

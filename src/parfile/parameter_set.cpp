@@ -48,6 +48,8 @@ void allocate_areaoptsa(ParameterSet& p, std::int64_t cc) {
   allocate_all<float>({&p.FMDLT, &p.FMLOW, &p.FMHGH, &p.BASDLT, &p.BASLOW, &p.BASHGH, &p.SUBDLT,
                        &p.SUBLOW, &p.SUBHGH},
                       cc, "Warning: error with allocation of areaoptsa arrays @ 196");
+  allocate_all<float>({&p.SDCDDLT, &p.SDCDLOW, &p.SDCDHGH}, cc,
+                      "Warning: error with allocation of areaoptsa arrays @ 196");
 }
 
 void allocate_areamelta(ParameterSet& p, std::int64_t cc) {
@@ -73,6 +75,9 @@ void allocate_area4_limits(ParameterSet& p, Runtime& rt, std::int64_t nr) {
          &p.WIDEPLOW, &p.WIDEPHGH, &p.KCONDDLT, &p.KCONDLOW, &p.KCONDHGH, &p.FLZLOW,   &p.FLZHGH,
          &p.FLZDLT,   &p.PWRLOW,   &p.PWRHGH,   &p.PWRDLT,   &p.RLAKELOW, &p.RLAKEHGH, &p.RLAKEDLT},
         nr, "area4 limits");
+    allocate_all<float>({&p.R1NDLT, &p.R1NLOW, &p.R1NHGH, &p.AA2DLT, &p.AA2LOW, &p.AA2HGH,
+                         &p.AA3DLT, &p.AA3LOW, &p.AA3HGH, &p.POOLDLT, &p.POOLLOW, &p.POOLHGH},
+                        nr, "area4 limits");
   } catch (const Stop&) {
     show(rt.console, {"Error with allocation of area4 arrays in rdpar @ 524",
                       "Try setting numa = 0 in the par file", ""});
@@ -84,6 +89,7 @@ void allocate_area4_values(ParameterSet& p, std::int64_t nr) {
   allocate_all<float>({&p.FLZ_O, &p.PWR_O, &p.R1N_O, &p.R2N_O, &p.MNDR_O, &p.AA2_O, &p.AA3_O,
                        &p.AA4_O, &p.THETA_O, &p.WIDEP_O, &p.KCOND_O, &p.POOL_O, &p.RLAKE_O},
                       nr, "Error with allocation of area4 arrays in rdpar -2");
+  p.FPFACTOR_O.allocate(nr, "Error with allocation of area4 arrays in rdpar -2");
 }
 
 void allocate_depletion_curve(ParameterSet& p, std::int64_t cc) {

@@ -177,6 +177,7 @@ const ParamRow kRows[] = {
     per_river(S::routing, ":kcond", at<&P::KCOND_O>, "KCOND_O"),
     per_river(S::routing, ":pool", at<&P::POOL_O>, "POOL_O"),
     per_river(S::routing, ":rlake", at<&P::RLAKE_O>, "RLAKE_O"),
+    written_only(per_river(S::routing, ":fpfactor", at<&P::FPFACTOR_O>, "FPFACTOR_O")),
 
     // ---- hydrological parameters (the ":LandCoverClasses" count line comes first)
     with_after(scalar(S::hydrological, ":LandCoverClasses", at<&P::classcount_parfile>,
@@ -323,6 +324,10 @@ const ParamRow kRows[] = {
     snow_limit(":subdlt", at<&P::SUBDLT>, "SUBDLT", "sublimation", dlt),
     snow_limit(":sublow", at<&P::SUBLOW>, "SUBLOW", "sublimation", low),
     snow_limit(":subhgh", at<&P::SUBHGH>, "SUBHGH", "sublimation", hgh),
+    // No line of the file fills the limits of the depletion curve.
+    written_only(snow_limit(":sdcddlt", at<&P::SDCDDLT>, "SDCDDLT", "SDCD", dlt)),
+    written_only(snow_limit(":sdcdlow", at<&P::SDCDLOW>, "SDCDLOW", "SDCD", low)),
+    written_only(snow_limit(":sdcdhgh", at<&P::SDCDHGH>, "SDCDHGH", "SDCD", hgh)),
 
     // ---- routing parameter limits
     river_limit(":flzdlt", at<&P::FLZDLT>, "FLZDLT", "FLZ_O", dlt),
@@ -347,6 +352,19 @@ const ParamRow kRows[] = {
     written_only(river_limit(":widepdlt", at<&P::WIDEPDLT>, "WIDEPDLT", "WIDEP_O", dlt)),
     written_only(river_limit(":wideplow", at<&P::WIDEPLOW>, "WIDEPLOW", "WIDEP_O", low)),
     written_only(river_limit(":widephgh", at<&P::WIDEPHGH>, "WIDEPHGH", "WIDEP_O", hgh)),
+    // Nor those of the overbank roughness, the channel area terms and the pools.
+    written_only(river_limit(":r1ndlt", at<&P::R1NDLT>, "R1NDLT", "R1N_O", dlt)),
+    written_only(river_limit(":r1nlow", at<&P::R1NLOW>, "R1NLOW", "R1N_O", low)),
+    written_only(river_limit(":r1nhgh", at<&P::R1NHGH>, "R1NHGH", "R1N_O", hgh)),
+    written_only(river_limit(":aa2dlt", at<&P::AA2DLT>, "AA2DLT", "AA2_O", dlt)),
+    written_only(river_limit(":aa2low", at<&P::AA2LOW>, "AA2LOW", "AA2_O", low)),
+    written_only(river_limit(":aa2hgh", at<&P::AA2HGH>, "AA2HGH", "AA2_O", hgh)),
+    written_only(river_limit(":aa3dlt", at<&P::AA3DLT>, "AA3DLT", "AA3_O", dlt)),
+    written_only(river_limit(":aa3low", at<&P::AA3LOW>, "AA3LOW", "AA3_O", low)),
+    written_only(river_limit(":aa3hgh", at<&P::AA3HGH>, "AA3HGH", "AA3_O", hgh)),
+    written_only(river_limit(":pooldlt", at<&P::POOLDLT>, "POOLDLT", "POOL_O", dlt)),
+    written_only(river_limit(":poollow", at<&P::POOLLOW>, "POOLLOW", "POOL_O", low)),
+    written_only(river_limit(":poolhgh", at<&P::POOLHGH>, "POOLHGH", "POOL_O", hgh)),
 
     // ---- global parameter limits
     global_limit(":rlapsedlt", at<&P::rlapsedlt>, "rlapsedlt", "rlapse", dlt),
@@ -361,6 +379,13 @@ const ParamRow kRows[] = {
     global_limit(":smoothdisdlt", at<&P::smoothdisdlt>, "smoothdisdlt", "smoothdist", dlt),
     global_limit(":smoothdislow", at<&P::smoothdislow>, "smoothdislow", "smoothdist", low),
     global_limit(":smoothdishgh", at<&P::smoothdishgh>, "smoothdishgh", "smoothdist", hgh),
+    // No line of the file fills the limits of the rain/snow temperature.
+    written_only(global_limit(":rainsnowtempdlt", at<&P::rainsnowtempdlt>, "rainsnowtempdlt",
+                              "rainsnowtemp", dlt)),
+    written_only(global_limit(":rainsnowtemplow", at<&P::rainsnowtemplow>, "rainsnowtemplow",
+                              "rainsnowtemp", low)),
+    written_only(global_limit(":rainsnowtemphgh", at<&P::rainsnowtemphgh>, "rainsnowtemphgh",
+                              "rainsnowtemp", hgh)),
 };
 
 }  // namespace

@@ -17,7 +17,8 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // Writes `text`, which holds whole records separated by '\n'; a record end is added.
+  // Writes `text`, which holds whole records separated by '\n'; a record end is added. A write
+  // that fails ends the run with the unit layer's error for standard output.
   void write_line(std::string_view record);
   // Standard input as a record source for the free-form and fixed-column readers.
   RecordSource& input() { return input_; }
@@ -25,21 +26,27 @@ class Console {
   void pause(std::string_view prompt);
   // Reads one free-form answer and returns its first character (blank for an empty answer).
   char ask_char();
+  // Ends the run with the unit layer's error when standard output cannot take what was written.
+  // After such a failure the console writes nothing more: the failure is reported once.
   void flush();
 
  private:
+  void check(bool written);
+
   class Input : public RecordSource {
    public:
-    Input(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
+    Input(std::FILE* in, Console& console) : in_(in), console_(console) {}
     IoStatus next_record(std::string_view& record) override;
     std::string describe() const override { return "unit 5, file standard input"; }
 
    private:
     std::FILE* in_;
-    std::FILE* out_;
+    Console& console_;
     std::string line_;
+    bool first_ = true;
   };
   std::FILE* out_;
+  bool failed_ = false;
   Input input_;
 };
 

@@ -21,6 +21,10 @@ struct ListReader::State {
   IoStatus status = IoStatus::ok;
   std::string error;
   bool done = false;  // a slash or a failure ended the read
+  // The last value's separator reached the end of its record with no comma in it. The end of a
+  // record counts as a blank, so a comma that opens a later record still belongs to that
+  // separator: "1" then ",2" on the next record read 1 and 2, not 1 and a null.
+  bool separator_open = false;
 
   // A pending r*c: the value (or a null) still owed to `repeat_left` targets.
   int repeat_left = 0;
@@ -87,27 +91,37 @@ inline const char* after_blanks(const char* p, const char* end) {
   return p;
 }
 
-// After a value: the blanks and at most one comma that separate it from the next item. A slash
-// stays, to end the read when the next item is asked for.
-inline const char* after_separator(const char* p, const char* end) {
-  p = after_blanks(p, end);
-  if (p != end && *p == ',') p = after_blanks(p + 1, end);
-  return p;
-}
-
 inline void skip_blanks(State& st) {
   st.pos = after_blanks(st.rec.data() + st.pos, st.rec.data() + st.rec.size()) - st.rec.data();
 }
 
-inline void skip_separator(State& st) {
-  st.pos = after_separator(st.rec.data() + st.pos, st.rec.data() + st.rec.size()) - st.rec.data();
+// After a value at `p` of the record: the blanks and at most one comma that separate it from the
+// next item. A slash stays, to end the read when the next item is asked for.
+inline void skip_separator(State& st, const char* p) {
+  const char* const end = st.rec.data() + st.rec.size();
+  p = after_blanks(p, end);
+  const bool comma = p != end && *p == ',';
+  if (comma) p = after_blanks(p + 1, end);
+  st.pos = static_cast<std::size_t>(p - st.rec.data());
+  st.separator_open = !comma && p == end;
 }
 
-// Moves to the first character of the next item; blank and empty records are passed over.
+inline void skip_separator(State& st) {
+  skip_separator(st, st.rec.data() + st.pos);
+}
+
+// Moves to the first character of the next item; blank and empty records are passed over, and so
+// is the comma that closes a separator left open at the end of a record.
 bool skip_to_item(State& st) {
   for (;;) {
     skip_blanks(st);
-    if (st.pos < st.rec.size()) return true;
+    if (st.pos < st.rec.size()) {
+      if (!st.separator_open) return true;
+      st.separator_open = false;
+      if (st.rec[st.pos] != ',') return true;
+      ++st.pos;
+      continue;
+    }
     if (!fetch_record(st)) return false;
   }
 }
@@ -345,7 +359,7 @@ inline bool read_plain_number(State& st, T& v) {
   }
   if (r.ec != std::errc() || (r.ptr != end && !ends_token(*r.ptr))) return false;
   v = x;
-  st.pos = static_cast<std::size_t>(after_separator(r.ptr, end) - begin);
+  skip_separator(st, r.ptr);
   return true;
 }
 

@@ -6,6 +6,7 @@ namespace zel {
 
 IoStatus StringSource::next_record(std::string_view& record) {
   if (pos_ >= text_.size()) return IoStatus::end_of_file;
+  const bool first = pos_ == 0;
   std::string_view rest = std::string_view(text_).substr(pos_);
   std::size_t end = rest.find('\n');
   if (end == std::string_view::npos) {
@@ -15,6 +16,7 @@ IoStatus StringSource::next_record(std::string_view& record) {
     record = without_cr(rest.substr(0, end));
     pos_ += end + 1;
   }
+  if (first) record = without_bom(record);
   return IoStatus::ok;
 }
 

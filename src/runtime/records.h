@@ -27,7 +27,7 @@ inline int iostat_code(IoStatus status) {
 }
 
 // A sequence of records to read from. Every record comes without its line end and without a
-// trailing carriage return.
+// trailing carriage return, and the first without a byte-order mark.
 class RecordSource {
  public:
   virtual ~RecordSource() = default;
@@ -58,6 +58,13 @@ class StringSource : public RecordSource {
 // Removes one trailing carriage return (a file written on Windows reads the same).
 inline std::string_view without_cr(std::string_view s) {
   if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+  return s;
+}
+
+// Removes a UTF-8 byte-order mark, which an editor may put at the start of a text file: the first
+// record of every text input goes through here.
+inline std::string_view without_bom(std::string_view s) {
+  if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
   return s;
 }
 

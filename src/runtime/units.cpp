@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -26,13 +27,22 @@ std::string describe_unit(int unit, std::string_view file) {
   return "unit " + std::to_string(unit) + ", file " + std::string(file);
 }
 
+std::string open_failure_text(int unit, std::string_view file, std::string_view why) {
+  return "I/O error: cannot open (" + std::string(why) + ") " + describe_unit(unit, file);
+}
+
 // A file connected to a unit. It reads through a buffer of whole blocks and writes through
 // another; `offset_` is the file position of the first byte in the read buffer. Switching from
 // reading to writing truncates the file at the logical position, which gives the sequential
-// semantics of the table: a write replaces everything that followed.
+// semantics of the table: a write replaces everything that followed. Every operation that can
+// fail returns false with errno telling why.
 class Unit : public RecordSource {
  public:
-  Unit(int number, std::string name, int fd) : number_(number), name_(std::move(name)), fd_(fd) {}
+  Unit(int number, std::string name, int fd, bool read_only)
+      : number_(number), name_(std::move(name)), fd_(fd), read_only_(read_only) {
+    struct stat st;
+    regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+  }
   ~Unit() override { close(true); }
 
   const std::string& name() const { return name_; }
@@ -40,21 +50,24 @@ class Unit : public RecordSource {
   IoStatus next_record(std::string_view& record) override {
     if (writing_ && !flush()) return IoStatus::error;
     writing_ = false;
+    const bool first = offset_ == 0 && rpos_ == 0;
     for (;;) {
       std::size_t nl = rbuf_.find('\n', rpos_);
       if (nl != std::string::npos) {
         record = without_cr(std::string_view(rbuf_).substr(rpos_, nl - rpos_));
         rpos_ = nl + 1;
-        return IoStatus::ok;
+        break;
       }
       if (eof_) {
         if (rpos_ >= rbuf_.size()) return IoStatus::end_of_file;
         record = without_cr(std::string_view(rbuf_).substr(rpos_));  // last line, no line end
         rpos_ = rbuf_.size();
-        return IoStatus::ok;
+        break;
       }
       if (!fill()) return IoStatus::error;
     }
+    if (first) record = without_bom(record);
+    return IoStatus::ok;
   }
 
   std::string describe() const override { return describe_unit(number_, name_); }
@@ -67,7 +80,17 @@ class Unit : public RecordSource {
     }
   }
 
+  std::int64_t size() const {
+    struct stat st;
+    if (!regular_ || ::fstat(fd_, &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+  }
+
   bool write(std::string_view text) {
+    if (read_only_) {
+      errno = EACCES;
+      return false;
+    }
     if (!writing_) {
       if (!truncate_here()) return false;
       writing_ = true;
@@ -82,6 +105,7 @@ class Unit : public RecordSource {
       ssize_t n = ::write(fd_, wbuf_.data() + done, wbuf_.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
+        wbuf_.clear();  // what cannot be written is reported now, and only once
         return false;
       }
       done += static_cast<std::size_t>(n);
@@ -90,54 +114,75 @@ class Unit : public RecordSource {
     return true;
   }
 
-  void rewind() {
-    flush();
+  bool rewind() {
+    const bool flushed = flush();
     writing_ = false;
     rbuf_.clear();
     rpos_ = 0;
     offset_ = 0;
     eof_ = false;
-    ::lseek(fd_, 0, SEEK_SET);
+    if (regular_) ::lseek(fd_, 0, SEEK_SET);
+    return flushed;
   }
 
-  void close(bool keep) {
-    if (fd_ < 0) return;
-    flush();
-    ::close(fd_);
+  bool close(bool keep) {
+    if (fd_ < 0) return true;
+    bool ok = flush();
+    int error = ok ? 0 : errno;
+    if (::close(fd_) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
     fd_ = -1;
     if (!keep) ::unlink(name_.c_str());
+    errno = error;
+    return ok;
   }
 
  private:
-  // Reads the next block into the buffer, dropping the records already taken.
+  // Reads the next block into the buffer, dropping the records already taken. A block is never
+  // larger than what is left of a file (and one byte, to meet its end): the buffer is not
+  // cleared beyond it, so a small file costs no large buffer.
   bool fill() {
     rbuf_.erase(0, rpos_);
     offset_ += static_cast<off_t>(rpos_);
     rpos_ = 0;
-    std::size_t old = rbuf_.size();
-    rbuf_.resize(old + kBlock);
+    const std::size_t old = rbuf_.size();
+    const std::size_t want = block_to_read(old);
+    rbuf_.resize(old + want);
     ssize_t n;
     do {
-      n = ::read(fd_, rbuf_.data() + old, kBlock);
+      n = ::read(fd_, rbuf_.data() + old, want);
     } while (n < 0 && errno == EINTR);
     rbuf_.resize(old + (n > 0 ? static_cast<std::size_t>(n) : 0));
     if (n == 0) eof_ = true;
     return n >= 0;
   }
 
-  // Cuts the file at the position after the last record read, where the next write goes.
+  std::size_t block_to_read(std::size_t buffered) const {
+    struct stat st;
+    if (!regular_ || ::fstat(fd_, &st) != 0) return kBlock;
+    const off_t left = st.st_size - offset_ - static_cast<off_t>(buffered);
+    return left < 0 ? 1 : std::min(kBlock, static_cast<std::size_t>(left) + 1);
+  }
+
+  // Cuts the file at the position after the last record read, where the next write goes. A
+  // device or a pipe has no position to cut at: writes simply go to it.
   bool truncate_here() {
     off_t pos = offset_ + static_cast<off_t>(rpos_);
     rbuf_.clear();
     rpos_ = 0;
     offset_ = pos;
     eof_ = true;
+    if (!regular_) return true;
     return ::ftruncate(fd_, pos) == 0 && ::lseek(fd_, pos, SEEK_SET) == pos;
   }
 
   int number_;
   std::string name_;
   int fd_;
+  bool read_only_;
+  bool regular_ = false;
   std::string rbuf_, wbuf_;
   std::size_t rpos_ = 0;
   off_t offset_ = 0;
@@ -145,25 +190,46 @@ class Unit : public RecordSource {
   bool writing_ = false;
 };
 
+namespace {
+
+// The unit layer's message for a write to `u` that failed with errno.
+std::string write_failure_text(const Unit& u) {
+  return std::string("I/O error: write failed (") + std::strerror(errno) + ") " + u.describe();
+}
+
+[[noreturn]] void write_failure(const Unit& u) {
+  stop_io(write_failure_text(u));
+}
+
+}  // namespace
+
 UnitTable::UnitTable() = default;
 
 UnitTable::~UnitTable() {
-  close_all();
+  close_every_unit();
 }
 
 IoStatus UnitTable::open(int unit, std::string_view name, FileStatus status, std::string* message) {
+  return open_file(unit, name, status, /*read_only_allowed=*/true, message);
+}
+
+IoStatus UnitTable::open_file(int unit, std::string_view name, FileStatus status,
+                              bool read_only_allowed, std::string* message) {
   std::string file(trim_right(name));
   auto it = units_.find(unit);
   if (it != units_.end()) {
     if (it->second->name() == file) return IoStatus::ok;
-    units_.erase(it);
+    close(unit);
   }
   int flags = O_RDWR | O_CLOEXEC;
   if (status != FileStatus::old_file) flags |= O_CREAT;
   if (status == FileStatus::replace) flags |= O_TRUNC;
   int fd = file.empty() ? -1 : ::open(file.c_str(), flags, 0644);
-  if (fd < 0 && errno == EACCES && status != FileStatus::replace) {
+  bool read_only = false;
+  if (fd < 0 && errno == EACCES && read_only_allowed && status != FileStatus::replace) {
     fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    read_only = fd >= 0;
+    if (fd < 0) errno = EACCES;
   }
   if (fd < 0) {
     if (message) {
@@ -171,27 +237,28 @@ IoStatus UnitTable::open(int unit, std::string_view name, FileStatus status, std
     }
     return IoStatus::error;
   }
-  units_[unit] = std::make_unique<Unit>(unit, file, fd);
+  units_[unit] = std::make_unique<Unit>(unit, file, fd, read_only);
   return IoStatus::ok;
 }
 
 void UnitTable::open_or_stop(int unit, std::string_view name, FileStatus status) {
   std::string why;
   if (open(unit, name, status, &why) != IoStatus::ok) {
-    stop_io("I/O error: cannot open (" + why + ") " + describe_unit(unit, trim_right(name)));
+    stop_io(open_failure_text(unit, trim_right(name), why));
   }
 }
 
 void UnitTable::close(int unit, bool keep) {
   auto it = units_.find(unit);
   if (it == units_.end()) return;
-  it->second->close(keep);
+  std::unique_ptr<Unit> u = std::move(it->second);
   units_.erase(it);
+  if (!u->close(keep)) write_failure(*u);
 }
 
 void UnitTable::rewind(int unit) {
   auto it = units_.find(unit);
-  if (it != units_.end()) it->second->rewind();
+  if (it != units_.end() && !it->second->rewind()) write_failure(*it->second);
 }
 
 bool UnitTable::is_open(int unit) const {
@@ -208,10 +275,23 @@ std::string UnitTable::file_name(int unit) const {
   return it == units_.end() ? std::string() : it->second->name();
 }
 
+std::int64_t UnitTable::file_size(int unit) const {
+  auto it = units_.find(unit);
+  return it == units_.end() ? -1 : it->second->size();
+}
+
 bool UnitTable::exists(std::string_view name) {
   std::string file(trim_right(name));
   struct stat st;
   return !file.empty() && ::stat(file.c_str(), &st) == 0;
+}
+
+bool UnitTable::same_file(std::string_view a, std::string_view b) {
+  const std::string fa(trim_right(a)), fb(trim_right(b));
+  struct stat sa, sb;
+  if (fa.empty() || fb.empty()) return false;
+  if (::stat(fa.c_str(), &sa) != 0 || ::stat(fb.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 RecordSource& UnitTable::source(int unit) {
@@ -227,33 +307,53 @@ IoStatus UnitTable::read_record(int unit, std::string_view& record) {
   return source(unit).next_record(record);
 }
 
+// A unit written without being opened goes to its fort file, which must then be writable.
 Unit& UnitTable::unit_for_write(int unit) {
   auto it = units_.find(unit);
   if (it != units_.end()) return *it->second;
-  open_or_stop(unit, fort_name(unit), FileStatus::unknown);
+  std::string why;
+  const std::string name = fort_name(unit);
+  if (open_file(unit, name, FileStatus::unknown, /*read_only_allowed=*/false, &why) !=
+      IoStatus::ok) {
+    stop_io(open_failure_text(unit, name, why));
+  }
   return *units_.at(unit);
 }
 
 void UnitTable::write(int unit, std::string_view text) {
   Unit& u = unit_for_write(unit);
-  if (!u.write(text)) {
-    stop_io(std::string("I/O error: write failed (") + std::strerror(errno) + ") " + u.describe());
-  }
+  if (!u.write(text)) write_failure(u);
+}
+
+int UnitTable::try_write_line(int unit, std::string_view record) {
+  Unit& u = unit_for_write(unit);
+  if (u.write(record) && u.write("\n") && u.flush()) return 0;
+  return errno != 0 ? errno : EIO;
 }
 
 void UnitTable::write_line(int unit, std::string_view record) {
   Unit& u = unit_for_write(unit);
-  if (!u.write(record) || !u.write("\n")) {
-    stop_io(std::string("I/O error: write failed (") + std::strerror(errno) + ") " + u.describe());
-  }
+  if (!u.write(record) || !u.write("\n")) write_failure(u);
 }
 
 void UnitTable::flush_all() {
-  for (auto& [n, u] : units_) u->flush();
+  for (auto& [n, u] : units_) {
+    if (!u->flush()) write_failure(*u);
+  }
+}
+
+std::string UnitTable::close_every_unit() {
+  std::string failure;
+  for (auto& [n, u] : units_) {
+    if (!u->close(true) && failure.empty()) failure = write_failure_text(*u);
+  }
+  units_.clear();
+  return failure;
 }
 
 void UnitTable::close_all() {
-  units_.clear();
+  const std::string failure = close_every_unit();
+  if (!failure.empty()) stop_io(failure);
 }
 
 }  // namespace zel

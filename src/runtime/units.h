@@ -4,6 +4,7 @@
 // creates "fort.NN" in the working folder at that first write. Records have no length limit.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,17 +25,20 @@ class Unit;
 class UnitTable {
  public:
   UnitTable();
-  ~UnitTable();  // flushes and closes every unit
+  ~UnitTable();  // flushes and closes every unit; failures there go unreported (call close_all)
   UnitTable(const UnitTable&) = delete;
   UnitTable& operator=(const UnitTable&) = delete;
 
   // Connects `unit` to the file `name` (trailing blanks ignored). Opening a unit on the file it
   // is already connected to keeps that connection; a unit connected elsewhere is closed first.
-  // On failure returns error and, when `message` is given, the reason.
+  // A file that may not be written is still opened for reading (status replace excepted); a
+  // write to it then fails with "Permission denied". On failure returns error and, when
+  // `message` is given, the reason.
   IoStatus open(int unit, std::string_view name, FileStatus status, std::string* message = nullptr);
   // The same, ending the run with the unit layer's error on failure.
   void open_or_stop(int unit, std::string_view name, FileStatus status);
-  // Closing a unit that is not open does nothing.
+  // Closing a unit that is not open does nothing. The unit's last records are written out
+  // first; a failure there ends the run with the unit layer's error.
   void close(int unit, bool keep = true);
   void rewind(int unit);
   bool is_open(int unit) const;
@@ -42,7 +46,12 @@ class UnitTable {
   bool at_end(int unit);
   // The name of the file connected to the unit ("" when not open).
   std::string file_name(int unit) const;
+  // The size in bytes of the file connected to the unit; -1 when the unit is not open or its
+  // file has no size (a pipe, a device).
+  std::int64_t file_size(int unit) const;
   static bool exists(std::string_view name);
+  // True when both names lead to one existing file (through links or another spelling too).
+  static bool same_file(std::string_view a, std::string_view b);
 
   // The unit as a source of records for the readers; a unit that is not open ends the run with
   // the unit layer's error.
@@ -53,16 +62,27 @@ class UnitTable {
   void write(int unit, std::string_view text);
   // Writes one record (which may itself hold several records separated by '\n').
   void write_line(int unit, std::string_view record);
+  // Writes one record and pushes it to the file at once; returns 0, or the system's error
+  // number when the write fails (the run goes on, for a caller that tests the status).
+  int try_write_line(int unit, std::string_view record);
 
+  // Both end the run with the unit layer's error when a unit's records cannot be written out;
+  // close_all closes every unit before it reports the first such failure.
   void flush_all();
   void close_all();
 
  private:
+  IoStatus open_file(int unit, std::string_view name, FileStatus status, bool read_only_allowed,
+                     std::string* message);
   Unit& unit_for_write(int unit);
+  std::string close_every_unit();
   std::map<int, std::unique_ptr<Unit>> units_;
 };
 
 // "unit 99, file zel_responses.txt" for the error messages of the unit layer.
 std::string describe_unit(int unit, std::string_view file);
+// "I/O error: cannot open (Permission denied) unit 51, file zel_info.txt": the unit layer's
+// message for an open that failed for the reason `why`.
+std::string open_failure_text(int unit, std::string_view file, std::string_view why);
 
 }  // namespace zel

@@ -5,11 +5,16 @@
 
 #include <cmath>
 #include <deque>
+#include <random>
+#include <string>
 
 #include "drainage/generated_state.h"
+#include "drainage/drainage.h"
 #include "drainage/grid_state.h"
 #include "drainage/network.h"
 #include "mapgen/mapgen.h"
+#include "support/scripted_runtime.h"
+#include "support/temp_dir.h"
 
 namespace zel {
 namespace {
@@ -126,6 +131,75 @@ TEST(DrainageAreaDiff, DownhillBasinsLinkWithoutMapErrors) {
       ASSERT_GT(s.NEXT_2D(s.YYY(n), s.XXX(n)), n);
       ASSERT_GE(s.SLOPE_2D(s.YYY(n), s.XXX(n)), 0.0001f);
     }
+  }
+}
+
+// The drainage-area pass as first described, one grid at a time in rank order: its own area,
+// then, unless it lies in an outermost row or column, each of the eight neighbours in the fixed
+// order adds its current area when its code points back at the grid. Returns the border grids.
+std::int64_t literal_drainage_areas(const ModelState& s, const Array2<float>& area,
+                                    Array2<float>& da) {
+  // Neighbour k + 1: south-west, west, north-west, north, north-east, east, south-east, south,
+  // each draining here with code k + 1.
+  const std::int32_t row_step[] = {-1, 0, 1, 1, 1, 0, -1, -1};
+  const std::int32_t col_step[] = {-1, -1, -1, 0, 1, 1, 1, 0};
+  std::int64_t border = 0;
+  for (std::int32_t n = 1; n <= s.naa; ++n) {
+    const std::int32_t j = s.YYY(n), i = s.XXX(n);
+    da(j, i) = area(j, i) * 1.0E-6f;
+    if (j == 1 || j == s.ycount || i == 1 || i == s.xcount) {
+      ++border;
+      continue;
+    }
+    for (std::int32_t k = 0; k < 8; ++k) {
+      const std::int32_t nj = j + row_step[k], ni = i + col_step[k];
+      if (s.S_2D(nj, ni) == k + 1) da(j, i) = da(j, i) + da(nj, ni);
+    }
+  }
+  return border;
+}
+
+std::int64_t count_of(const std::string& text, const std::string& line) {
+  std::int64_t n = 0;
+  for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+  return n;
+}
+
+// Random grids with any direction codes (loops, codes off the grid and out of range), ties and
+// flats, cells outside the basin and border cells, ranked by elevation or by flow order: the
+// ranking routine's drainage areas equal the literal pass over the ranks it leaves, bit for bit.
+TEST(DrainageAreaDiff, EqualsTheLiteralEightNeighbourPassOnRandomGrids) {
+  test::TempDir dir;  // the flow ordering writes its listings
+  const float elevations[] = {0, 0, -3, 0.001f, 1, 1, 2, 2, 5, 7.5f, 100};
+  const float areas[] = {0, 0, -1, 1e6f, 1e6f, 2.5e5f, 3.3e5f, 0.1f, 7e8f};
+  std::mt19937 rng(119);
+  for (int trial = 0; trial < 300; ++trial) {
+    ModelState s =
+        test::random_grid_state(rng, 12, [&](ModelState& g, std::int32_t j, std::int32_t i) {
+          g.ELV_2D(j, i) = trial % 4 == 0 ? static_cast<float>(rng() % 400) / 8.0f
+                                          : elevations[rng() % std::size(elevations)];
+          g.FRAC_2D(j, i) = areas[rng() % std::size(areas)];
+          g.FRAC_NCA_2D(j, i) = g.FRAC_2D(j, i) * static_cast<float>(rng() % 5) / 4.0f;
+          g.S_2D(j, i) = static_cast<std::int32_t>(rng() % 11) - 1;
+        });
+    s.nca_flag = trial % 2 == 1;
+    const bool by_flow_order = trial % 3 == 2;
+    test::ScriptedRuntime con(by_flow_order ? "\ny\n" : "\nn\n");
+    arrange(s, con.rt());
+
+    Array2<float> da("literal DA", s.ycount, s.xcount),
+        da_nca("literal DA_NCA", s.ycount, s.xcount);
+    const std::int64_t border = literal_drainage_areas(s, s.FRAC_2D, da);
+    if (s.nca_flag) literal_drainage_areas(s, s.FRAC_NCA_2D, da_nca);
+    ASSERT_EQ(test::rows_from_north(s.DA_2D, s.ycount, s.xcount),
+              test::rows_from_north(da, s.ycount, s.xcount))
+        << "trial " << trial;
+    ASSERT_EQ(test::rows_from_north(s.DA_NCA_2D, s.ycount, s.xcount),
+              test::rows_from_north(da_nca, s.ycount, s.xcount))
+        << "trial " << trial;
+    EXPECT_EQ(count_of(con.shown(), " WARNING: missing blank edge(s) - crash possible\n"),
+              border * (s.nca_flag ? 2 : 1))
+        << "trial " << trial;
   }
 }
 

@@ -155,8 +155,23 @@ TEST(NonCa, StopsOnAFileItCannotUse) {
   no_columns.replace(no_columns.find(":xCount 4"), 9, ":xCount 0");
   std::string short_row = nca_file(":Projection CARTESIAN\n");
   short_row.resize(short_row.size() - 5);  // the last row cut to its first two values
+  // A header that declares more pixels than the file has bytes is refused before any row is
+  // allocated or read (a row of 2147483647 pixels would take 8 GB).
+  std::string wide = nca_file(":Projection CARTESIAN\n");
+  wide.replace(wide.find(":xCount 4"), 9, ":xCount 2147483647");
+  std::string tall = nca_file(":Projection CARTESIAN\n");
+  tall.replace(tall.find(":yCount 4"), 9, ":yCount 2147483647");
+  const std::string size = std::to_string(tall.size());
   const std::vector<Case> cases = {
       {"header end in another case", no_end, Ending::io_error, "unit 200, file nca.r2s"},
+      {"more columns than bytes", wide, Ending::failure,
+       "Program aborted in non_ca: :xCount of nca.r2s declares 2147483647 x 4 pixels, more than "
+       "its " +
+           size + " bytes can hold"},
+      {"more pixels than bytes", tall, Ending::failure,
+       "Program aborted in non_ca: :yCount of nca.r2s declares 4 x 2147483647 pixels, more than "
+       "its " +
+           size + " bytes can hold"},
       {"no pixel columns", no_columns, Ending::failure,
        "Program aborted in non_ca: nca.r2s has xCount 0 and yCount 4; both must be above 0"},
       {"short last row", short_row, Ending::io_error, "unit 200, file nca.r2s"},

@@ -146,6 +146,9 @@ TEST(Answers, EachStopEndsTheRunWithItsTextAndStatus1) {
       {with({{12, "use 100.5"}}), "\n", "Program aborted @49"},
       {with({{12, "use -1"}}), "\n", "Program aborted @ 50"},
       {with({{11, "choice 2"}, {13, "classes 4"}}), "\n", "Program aborted at 920"},
+      {with({{12, "use nan"}}), "\n", "Program aborted @49"},
+      {with({{11, "choice 2"}, {13, "classes -5"}}), "\n", "Program aborted at 920"},
+      {"", "\ndora.map\nna\nNK\n0\n0\n0\n0.1\ny\n1\nNaN\n", "Program aborted @49"},
       {with({{5, "outlets 101"}}), "\n",
        "Program aborted in zel: the number of outlet grids is 101; it must be 0 to 100"},
       {"", "\ndora.map\nna\nNK\n1\n  1482\n",
@@ -173,7 +176,9 @@ TEST(Answers, AnAnswersFileThatCannotBeCreatedStopsTheDialogue) {
   std::filesystem::create_symlink("no_such_folder/zel_responses.txt", "zel_responses.txt");
   test::RunResult r = test::run_zel("\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Program aborted in zel @ 247\n");
+  EXPECT_EQ(r.err,
+            "Program aborted in zel @ 247\n"
+            "I/O error: cannot open (No such file or directory) unit 99, file zel_responses.txt\n");
   EXPECT_TRUE(contains(r.out, " Problem opening zel_responses.txt\n\n"));
 }
 

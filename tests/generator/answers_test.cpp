@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -264,9 +265,15 @@ TEST(SettleNca, OutOfRangeValuesStopTheRun) {
     int classcount;
     const char* text;
   };
-  for (const Case& c : std::vector<Case>{{1, 100.5f, 0, "Program aborted @49"},
-                                         {1, -0.5f, 0, "Program aborted @ 50"},
-                                         {2, 0, 4, "Program aborted at 920"}}) {
+  // A value that is not a number stops like one above the range, a count below 0 like one above.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Case& c :
+       std::vector<Case>{{1, 100.5f, 0, "Program aborted @49"},
+                         {1, nan, 0, "Program aborted @49"},
+                         {1, -0.5f, 0, "Program aborted @ 50"},
+                         {2, 0, 4, "Program aborted at 920"},
+                         {2, 0, -5, "Program aborted at 920"},
+                         {2, 0, std::numeric_limits<int>::min(), "Program aborted at 920"}}) {
     test::TempDir dir;
     write_file("nca.r2s", "");
     auto s = started_state();

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "generator/map_fixture.h"
 #include "generator/phases.h"
 #include "runtime/freeform.h"
+#include "support/unprivileged.h"
 
 namespace zel {
 namespace {
@@ -216,7 +221,7 @@ TEST(MapHeader, TurnsTheWetlandSplitIntoAFractionWithin0And1) {
     bool accepted;
   };
   for (Case c : {Case{0.0f, true}, Case{100.0f, true}, Case{37.5f, true}, Case{100.5f, false},
-                 Case{-1.0f, false}}) {
+                 Case{-1.0f, false}, Case{std::numeric_limits<float>::quiet_NaN(), false}}) {
     SCOPED_TRACE(c.percent);
     MapRun run(map_fixture("ensim_4x3.map"));
     run.s().split = c.percent;
@@ -290,13 +295,17 @@ TEST(MapHeader, ReportFilesAreEmptiedWhenOpenedAndStaleOutputsRemoved) {
             std::string::npos);
 }
 
+// The stop names the file and the reason after its own text.
 TEST(MapHeader, AReportFileThatCannotBeOpenedStops) {
+  const int units[] = {36, 37, 38, 51};
+  int k = 0;
   for (const char* name : {"new_format.shd", "old_format.shd", "ssdata.out", "zel_info.txt"}) {
     SCOPED_TRACE(name);
     MapRun run(map_fixture("ensim_4x3.map"));
     std::filesystem::create_directory(name);
     Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
-    EXPECT_STREQ(stop.what(), " Program ZEL aborted");
+    EXPECT_EQ(stop.what(), " Program ZEL aborted\nI/O error: cannot open (Is a directory) unit " +
+                               std::to_string(units[k++]) + ", file " + name);
     EXPECT_NE(run.shown().find("  Possible cause: file open or read only\n\n"), std::string::npos);
     EXPECT_EQ(run.shown().find("ssdata.out file") != std::string::npos,
               std::string(name) == "ssdata.out");
@@ -326,10 +335,153 @@ TEST(MapHeader, AnOlderLayoutLatLongMapGivesItsCellSizeInDegrees) {
                           "    43.25000", "     0.00833", "     0.00417"));
 }
 
-TEST(MapHeader, AnEmptyMapFileIsTakenAsOlderLayoutAndEndsAtItsEnd) {
-  MapRun run("");
-  Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
-  EXPECT_EQ(stop.exit_status(), 2);
+TEST(MapHeaderDeathTest, AReportFileThatMayNotBeWrittenStopsNamingItAndTheReason) {
+  auto run_header = [] {
+    test::become_unprivileged();
+    int status = 0;
+    {
+      MapRun run(map_fixture("ensim_4x3.map"));
+      test::write_file("zel_info.txt", "a run log kept read-only\n");
+      ::chmod("zel_info.txt", 0444);
+      Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+      std::fprintf(stderr, "%s\n", stop.what());
+      status = stop.exit_status();
+    }
+    std::_Exit(status);
+  };
+  EXPECT_EXIT(run_header(), testing::ExitedWithCode(1),
+              " Program ZEL aborted\nI/O error: cannot open \\(Permission denied\\) unit 51, file "
+              "zel_info.txt");
+}
+
+// The blocks of a map read through its header: what the later phases see of it.
+struct ReadMap {
+  bool ensim = false;
+  std::int16_t comments = 0;
+  std::vector<std::string> kept;
+  std::vector<std::vector<float>> elevations, fractions;
+  std::vector<std::vector<std::int32_t>> directions;
+  std::string log;
+};
+
+ReadMap read_map(const std::string& text) {
+  MapRun run(text);
+  test::read_blocks(run);
+  const ModelState& s = run.s();
+  ReadMap r{s.ensim_map_flag,           s.map_comment_count,         {},
+            test::rows_of(s, s.ELV_2D), test::rows_of(s, s.FRAC_2D), test::rows_of(s, s.S_2D),
+            run.file("zel_info.txt")};
+  for (int n = 1; n <= s.map_comment_count; ++n) r.kept.push_back(s.HDRCOMMENT(n).str());
+  return r;
+}
+
+// A keyword-layout map is recognised past a byte-order mark, blank lines and blanks at its top,
+// and never read across the fixed columns of the older layout; an older map stays older.
+TEST(MapHeader, FindsTheLayoutPastAByteOrderMarkBlankLinesAndLeadingBlanks) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const char* fixture : {"ensim_4x3.map", "older_4x3.map"}) {
+    const std::string map = map_fixture(fixture);
+    const ReadMap plain = read_map(map);
+    for (const std::string& top : {bom, std::string("\n"), std::string(" \t\r\n\n"), bom + "\r\n",
+                                   std::string("  "), std::string("\t")}) {
+      SCOPED_TRACE(std::string(fixture) + " after '" + top + "'");
+      const ReadMap read = read_map(top + map);
+      EXPECT_EQ(read.ensim, std::string(fixture) == "ensim_4x3.map");
+      EXPECT_EQ(read.comments, plain.comments);
+      EXPECT_EQ(read.kept, plain.kept);
+      EXPECT_EQ(read.elevations, plain.elevations);
+      EXPECT_EQ(read.fractions, plain.fractions);
+      EXPECT_EQ(read.directions, plain.directions);
+      EXPECT_EQ(read.log, plain.log);
+    }
+  }
+}
+
+TEST(MapHeader, AMapThatFitsNeitherLayoutStops) {
+  const std::string ensim = map_fixture("ensim_4x3.map");
+  std::string utf16 = "\xFF\xFE";
+  for (char c : ensim) utf16 += std::string{c, '\0'};
+  const struct {
+    const char* what;
+    std::string map;
+    const char* why;
+  } cases[] = {
+      {"empty", "", "it holds nothing but blank lines"},
+      {"blank lines only", "\n  \n\t\r\n", "it holds nothing but blank lines"},
+      {"text in UTF-16", utf16, "its first line is not text"},
+      {"binary",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0",
+                   9) +
+           "\n" + ensim,
+       "its first line is not text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapRun run(c.map);
+    Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+    EXPECT_EQ(stop.kind(), Ending::failure);
+    EXPECT_EQ(
+        stop.what(),
+        std::string("Program aborted: the map file dora.map fits neither map layout: ") + c.why);
+    EXPECT_FALSE(std::filesystem::exists("zel_info.txt")) << "stopped before the report files";
+  }
+}
+
+// The comment store keeps 999 lines at the top; a map with more stops with a plain message.
+TEST(MapHeader, KeepsUpTo999CommentLinesAndStopsPlainlyBeyond) {
+  const std::string ensim = map_fixture("ensim_4x3.map");
+  const std::string body = ensim.substr(ensim.find(":Projection"));
+  auto comments = [](int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "# comment line " + std::to_string(i) + "\n";
+    return text;
+  };
+  {
+    MapRun run(comments(999) + body);
+    read_map_header(run.s(), run.rt());
+    EXPECT_EQ(run.s().map_comment_count, 999);
+  }
+  for (int n : {1000, 5000}) {
+    MapRun run(comments(n) + body);
+    Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+    EXPECT_EQ(stop.kind(), Ending::failure);
+    EXPECT_STREQ(stop.what(),
+                 "Program aborted: the map file dora.map starts with more than 999 comment lines; "
+                 "at most 999 are kept");
+  }
+}
+
+// The clean-up of the stale new.map and new.shd never removes the map or the parameter file.
+TEST(MapHeader, TheCleanUpLeavesAloneAStaleNameThatIsTheMapOrTheParFile) {
+  const std::string map = map_fixture("ensim_4x3.map");
+  const struct {
+    const char* map_name;
+    const char* par_name;
+    bool new_map_kept, new_shd_kept;
+  } cases[] = {
+      {"new.map", "na", true, false},         {"new.shd", "na", false, true},
+      {"dora.map", "new.map", true, false},   {"dora.map", "new.shd", false, true},
+      {"dora.map", "./new.shd", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.map_name) + " " + c.par_name);
+    MapRun run(map);
+    test::write_file("new.map", map);
+    test::write_file("new.shd", map);
+    run.s().FN1 = c.map_name;
+    run.s().FLN(2) = c.par_name;
+    read_map_header(run.s(), run.rt());
+    EXPECT_EQ(std::filesystem::exists("new.map"), c.new_map_kept);
+    EXPECT_EQ(std::filesystem::exists("new.shd"), c.new_shd_kept);
+    for (const char* name : {"new.map", "new.shd"}) {
+      if (std::filesystem::exists(name)) {
+        EXPECT_EQ(test::read_file(name), map) << name;
+      }
+    }
+    EXPECT_EQ(run.shown().find("existing new.map file deleted") == std::string::npos,
+              c.new_map_kept);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "runtime/stop.h"
@@ -37,6 +38,35 @@ TEST(Console, EndOfInputEndsTheRunWithAReadErrorOnStandardInput) {
       EXPECT_NE(std::string(s.what()).find("standard input"), std::string::npos) << s.what();
     }
   }
+}
+
+TEST(Console, AByteOrderMarkBeforeTheFirstAnswerIsSkipped) {
+  ScriptedRuntime c("\xEF\xBB\xBFyes\n\xEF\xBB\xBFn\n");
+  EXPECT_EQ(c.rt().console.ask_char(), 'y');
+  EXPECT_EQ(c.rt().console.ask_char(), '\xEF') << "only the start of the input";
+}
+
+// Standard output that cannot take the messages (a full disk): the failure ends the run with the
+// unit layer's error for standard output, reported once.
+TEST(Console, AFailedWriteToStandardOutputEndsTheRun) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  {
+    Console console(stdin, full);
+    console.write_line("a message waiting in the buffer");
+    try {
+      console.flush();
+      ADD_FAILURE() << "no stop";
+    } catch (const Stop& s) {
+      EXPECT_EQ(s.kind(), Ending::io_error);
+      EXPECT_STREQ(
+          s.what(),
+          "I/O error: write failed (No space left on device) unit 6, file standard output");
+    }
+    console.write_line("after the failure");
+    console.flush();
+  }
+  std::fclose(full);
 }
 
 }  // namespace

@@ -39,10 +39,18 @@ TEST(ListReader, SeparatorsNullsRepeatsAndSlashes) {
       {"1 2\n3 4", {1, 2, 3}},         // the list goes on over records
       {"1\n\n  \n2,\n3", {1, 2, 3}},   // empty records are passed over
       {"+7 -8 0", {7, -8, 0}},
-      {"1,,3", {1, -1, 3}},       // two commas: a null
-      {",5,6", {-1, 5, 6}},       // a leading comma: a null
-      {"5 , , 6", {5, -1, 6}},    // blanks around the commas
-      {"1,\n,3", {1, -1, 3}},     // a comma opening the next record
+      {"1,,3", {1, -1, 3}},     // two commas: a null
+      {",5,6", {-1, 5, 6}},     // a leading comma: a null
+      {"5 , , 6", {5, -1, 6}},  // blanks around the commas
+      {"1,\n,3", {1, -1, 3}},   // a comma on each side of the record end: a null
+      // The end of a record counts as a blank, so a comma opening a later record is the
+      // separator after the last value, not a null.
+      {"1\n,2\n3", {1, 2, 3}},
+      {"1 \n\n  , 2 3", {1, 2, 3}},
+      {"1\n,\n,3", {1, -1, 3}},
+      {",\n,3", {-1, -1, 3}},
+      {"1\n,,3", {1, -1, 3}},
+      {"1\n, /", {1, -1, -1}},
       {"1 2/ 3\n4", {1, 2, -1}},  // a slash ends the read
       {"1/", {1, -1, -1}},
       {"3*7", {7, 7, 7}},  // r*c
@@ -249,8 +257,10 @@ TEST(ListReader, Texts) {
       {"\"it's\" x", {"it's", "x"}},
       {"'it''s' \"a\"\"b\"", {"it's", "a\"b"}},  // a doubled quote is one quote
       {"'' x", {"", "x"}},
-      {"ab'cd x", {"ab'cd", "x"}},    // a quote inside an unquoted text is a character
-      {"'ab\ncd' x", {"abcd", "x"}},  // a quoted text goes on over the record end
+      {"ab'cd x", {"ab'cd", "x"}},      // a quote inside an unquoted text is a character
+      {"'ab\ncd' x", {"abcd", "x"}},    // a quoted text goes on over the record end
+      {"'ab\r\ncd' x", {"abcd", "x"}},  // whose carriage return goes with it: Windows files
+      {"ab\n,cd", {"ab", "cd"}},
       {"2*ab", {"ab", "ab"}},
       {"2*'a b'", {"a b", "a b"}},
       {"\n  farm,  forest", {"farm", "forest"}},
@@ -332,10 +342,10 @@ TEST(ReadValues, RepeatsNullsAndSlashes) {
 }
 
 TEST(ReadValues, Integers) {
-  StringSource src("1 2\n3,4\n5");
-  std::vector<int> v(5, 0);
+  StringSource src("1 2\n3,4\n5\n, 6\n,7");
+  std::vector<int> v(7, 0);
   read_values(src, v);
-  EXPECT_EQ(v, (Ints{1, 2, 3, 4, 5}));
+  EXPECT_EQ(v, (Ints{1, 2, 3, 4, 5, 6, 7}));
   StringSource refused("1 2.5");
   EXPECT_THROW(read_values(refused, v), Stop);
 }

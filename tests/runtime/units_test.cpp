@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "runtime/stop.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace zel {
 namespace {
@@ -171,6 +177,154 @@ TEST(Units, ReadingAUnitThatIsNotOpenIsAnIoError) {
   } catch (const Stop& s) {
     EXPECT_EQ(s.exit_status(), 2);
   }
+}
+
+TEST(Units, AByteOrderMarkIsSkippedAtTheStartOfAFileOnly) {
+  TempDir dir;
+  write_file("a.txt", "\xEF\xBB\xBF:Projection UTM\r\n\xEF\xBB\xBFkept\n");
+  UnitTable t;
+  t.open_or_stop(31, "a.txt", FileStatus::old_file);
+  EXPECT_EQ(read_all(t, 31), ":Projection UTM|\xEF\xBB\xBFkept|");
+  t.rewind(31);
+  EXPECT_EQ(read_all(t, 31), ":Projection UTM|\xEF\xBB\xBFkept|") << "read again from the top";
+}
+
+// Ends of a unit whose last records cannot be written: each is an I/O error naming the unit and
+// the file, never a silent short file. /dev/full takes every write and fails it at the flush.
+TEST(Units, AFailedLastFlushEndsTheRunNamingTheUnitAndFile) {
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/full", "zel_info.txt");
+  const std::vector<std::pair<const char*, std::function<void(UnitTable&)>>> ends = {
+      {"close", [](UnitTable& t) { t.close(51); }},
+      {"close_all", [](UnitTable& t) { t.close_all(); }},
+      {"flush_all", [](UnitTable& t) { t.flush_all(); }},
+      {"rewind", [](UnitTable& t) { t.rewind(51); }},
+      {"a write past the buffer", [](UnitTable& t) { t.write(51, std::string(2 << 20, 'x')); }},
+  };
+  for (const auto& [what, end] : ends) {
+    SCOPED_TRACE(what);
+    UnitTable t;
+    t.open_or_stop(51, "zel_info.txt", FileStatus::replace);
+    t.write_line(51, "a short run log");
+    try {
+      end(t);
+      ADD_FAILURE() << "no stop";
+    } catch (const Stop& s) {
+      EXPECT_EQ(s.kind(), Ending::io_error);
+      EXPECT_STREQ(s.what(),
+                   "I/O error: write failed (No space left on device) unit 51, file zel_info.txt");
+    }
+    t.close_all();  // reported once: nothing is left to fail again
+  }
+}
+
+TEST(Units, CloseAllClosesEveryUnitBeforeReportingAFailure) {
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/full", "full.txt");
+  UnitTable t;
+  t.write_line(39, "first");
+  t.open_or_stop(40, "full.txt", FileStatus::unknown);
+  t.write_line(40, "lost");
+  t.write_line(41, "last");
+  EXPECT_THROW(t.close_all(), Stop);
+  EXPECT_FALSE(t.is_open(39) || t.is_open(40) || t.is_open(41));
+  EXPECT_EQ(read_file("fort.39"), "first\n");
+  EXPECT_EQ(read_file("fort.41"), "last\n");
+}
+
+TEST(Units, DevicesAreWrittenWithoutCuttingThem) {
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/null", "ssdata.out");
+  UnitTable t;
+  t.open_or_stop(38, "ssdata.out", FileStatus::unknown);
+  t.write_line(38, "discarded");
+  EXPECT_EQ(t.file_size(38), -1);
+  t.close(38);
+}
+
+TEST(Units, FileSizeAndSameFile) {
+  TempDir dir;
+  write_file("dora.map", "12345\n");
+  std::filesystem::create_symlink("dora.map", "link.map");
+  std::filesystem::create_hard_link("dora.map", "hard.map");
+  std::filesystem::create_directory("sub");
+  UnitTable t;
+  t.open_or_stop(31, "dora.map", FileStatus::old_file);
+  EXPECT_EQ(t.file_size(31), 6);
+  EXPECT_EQ(t.file_size(32), -1);
+  for (const char* other : {"dora.map", "./dora.map", "link.map", "hard.map", "sub/../dora.map "})
+    EXPECT_TRUE(UnitTable::same_file("dora.map", other)) << other;
+  for (const char* other : {"missing.map", "sub", ""})
+    EXPECT_FALSE(UnitTable::same_file("dora.map", other)) << other;
+  EXPECT_FALSE(UnitTable::same_file("missing.map", "missing.map"));
+}
+
+// A file that may not be written: one opened by name is read, and a write to it fails naming the
+// reason; a unit written without being opened must be able to write its fort file.
+TEST(UnitsDeathTest, AFileThatMayNotBeWrittenFailsWithPermissionDenied) {
+  auto write_to = [](bool opened_by_name) {
+    test::become_unprivileged();
+    int status = 0;
+    {
+      TempDir dir;
+      write_file("fort.1004", "kept\n");
+      ::chmod("fort.1004", 0444);
+      UnitTable t;
+      try {
+        if (opened_by_name) {
+          t.open_or_stop(1004, "fort.1004", FileStatus::unknown);
+          std::string_view rec;
+          if (t.read_record(1004, rec) != IoStatus::ok || rec != "kept") status = 3;
+        }
+        t.write_line(1004, "1 2");
+      } catch (const Stop& s) {
+        std::fprintf(stderr, "%s\n", s.what());
+        status = s.exit_status();
+      }
+    }
+    std::_Exit(status);
+  };
+  EXPECT_EXIT(write_to(true), testing::ExitedWithCode(2),
+              "I/O error: write failed \\(Permission denied\\) unit 1004, file fort.1004");
+  EXPECT_EXIT(write_to(false), testing::ExitedWithCode(2),
+              "I/O error: cannot open \\(Permission denied\\) unit 1004, file fort.1004");
+}
+
+// Records wait in a buffer: a full disk shows when the unit is closed, and the close says so.
+TEST(Units, AFullDiskEndsTheRunAtTheCloseWithTheUnitAndFile) {
+  TempDir dir;
+  UnitTable t;
+  ASSERT_EQ(t.open(7, "/dev/full", FileStatus::replace), IoStatus::ok);
+  t.write_line(7, "a record that never reaches the disk");
+  try {
+    t.close(7);
+    FAIL() << "the close did not stop the run";
+  } catch (const Stop& s) {
+    EXPECT_EQ(s.exit_status(), 2);
+    EXPECT_STREQ(s.what(),
+                 "I/O error: write failed (No space left on device) unit 7, file /dev/full");
+  }
+  EXPECT_FALSE(t.is_open(7));
+}
+
+// A device has no tail to cut: writing to it is no error in itself.
+TEST(Units, DevicesTakeRecordsLikeFiles) {
+  TempDir dir;
+  UnitTable t;
+  ASSERT_EQ(t.open(8, "/dev/null", FileStatus::unknown), IoStatus::ok);
+  t.write_line(8, "gone");
+  EXPECT_EQ(t.try_write_line(8, "gone too"), 0);
+  t.close(8);
+}
+
+// A write whose status the caller tests reaches the file at once, or gives the system's error.
+TEST(Units, ATestedWriteReachesTheFileAtOnceOrGivesTheError) {
+  TempDir dir;
+  UnitTable t;
+  EXPECT_EQ(t.try_write_line(9, "first"), 0);
+  EXPECT_EQ(read_file("fort.9"), "first\n");
+  ASSERT_EQ(t.open(10, "/dev/full", FileStatus::unknown), IoStatus::ok);
+  EXPECT_EQ(t.try_write_line(10, "lost"), ENOSPC);
 }
 
 }  // namespace

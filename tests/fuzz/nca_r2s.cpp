@@ -1,0 +1,7 @@
+// The non-contributing-area grid nca.r2s, through a whole run that asks for it.
+#include "harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zel::fuzz::run_with_file("nca.r2s", zel::fuzz::as_text(data, size));
+  return 0;
+}
