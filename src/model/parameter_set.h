@@ -128,9 +128,9 @@ struct ParameterSet {
   // The files the keyword writer writes, by slot; its caller names them.
   Array1<Text<256>> FILENAME{"FILENAME", 100};
 
-  // The coordinate-system word of the family's parameter set. Nothing of this program sets it:
-  // it keeps the ten zero characters it starts with, which the latitude step echoes.
-  Text<10> COORDSYS1{std::string_view("\0\0\0\0\0\0\0\0\0\0", 10)};
+  // The coordinate-system word of the family's parameter set. Nothing of this program sets it, so
+  // the latitude step echoes it blank, like every text that starts unset.
+  Text<10> COORDSYS1;
 };
 
 }  // namespace zel

@@ -77,7 +77,7 @@ TEST(LatitudeTerms, ALatitudePerGridRowFromTheOrigin) {
   EXPECT_EQ(p.COSLAT(2), std::cos(radians(row1)));
   EXPECT_EQ(p.TANLAT(9), std::tan(radians(row3)));
   EXPECT_EQ(p.lat, 49.0f);
-  EXPECT_EQ(f.con.shown(), " " + std::string(10, '\0') + "\n\n\n\n");
+  EXPECT_EQ(f.con.shown(), " " + std::string(10, ' ') + "\n\n\n\n");
   EXPECT_EQ(f.fort(98),
             lines({" Info: variable lat is calculated based on the latitude",
                    " Info: of the origin given in the par file as   49.00000    ",
