@@ -69,5 +69,8 @@ void check_grids_and_locate_reaches(ModelState& s, Runtime& rt);
 void write_river_profiles(ModelState& s, Runtime& rt);
 // closing_report.cpp: the map-error count, the disclaimer and the banner of the normal end.
 void write_closing_report(const ModelState& s, Runtime& rt);
+// channel_parameters.cpp: new_ch_par.r2c, the routing parameters of every basin grid on the
+// kept window, one frame per parameter, when a parameter file was read.
+void write_channel_parameters(ModelState& s, Runtime& rt);
 
 }  // namespace zel

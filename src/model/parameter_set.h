@@ -127,6 +127,10 @@ struct ParameterSet {
   Array1<Text<80>> HEADING{"HEADING", 3};
   // The files the keyword writer writes, by slot; its caller names them.
   Array1<Text<256>> FILENAME{"FILENAME", 100};
+
+  // The coordinate-system word of the family's parameter set. Nothing of this program sets it, so
+  // the latitude step echoes it blank, like every text that starts unset.
+  Text<10> COORDSYS1;
 };
 
 }  // namespace zel

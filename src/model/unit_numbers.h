@@ -23,5 +23,6 @@ inline constexpr int next_points = 1002;     // next.xyz
 inline constexpr int new_ranks = 1003;       // order and new rank of every grid
 inline constexpr int links = 1004;           // every grid and its receiving grid
 inline constexpr int rank_points = 1005;     // rank_n2.xyz
+inline constexpr int par_closing = 63;       // the parameter reader's closing line
 
 }  // namespace zel::unit

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,5 +120,40 @@ void show_class_names(ParRead& p, const ParamRow& row);
 void take_sublimation_factor(ParRead& p, const ParamRow& row);
 // ":sublim_rate": the sublimation is given as a daily rate, kept per hour; the factors are cleared.
 void take_sublimation_rate(ParRead& p, const ParamRow& row);
+
+// ---- after the last section, in order (finish_reading runs them all)
+
+// Closes the file, then tests, repairs and derives the values read, and ends with the latitude
+// terms and the closing line.
+void finish_reading(ParRead& p, int fn);
+// Closes the unit of the file; at debug level 1 and above says so.
+void close_par_file(ParRead& p, int fn);
+// Gives every basin grid the routing parameters of its river class.
+void copy_river_parameters_to_grids(ParRead& p);
+// A per-grid routing parameter and the per-river-class values it is taken from.
+struct RiverParameter {
+  Array1<float> AreaTalveron::*grid;
+  Array1<float> ParameterSet::*by_class;
+};
+// The routing parameters copied, FLZ first.
+std::span<const RiverParameter> river_parameters();
+// Infiltration coefficients, interception multipliers, a7, a3, a4, a9, a10, flz and pwr per river
+// class, and the width/depth ratio.
+void check_parameters_and_defaults(ParRead& p);
+// Glacier, wetland and water names in one lower-case form each, and the glacier class.
+void normalise_class_names(ParRead& p);
+// A negative interflow coefficient, and a water class without negative infiltration
+// coefficients, end the run.
+void check_class_roles(ParRead& p);
+// The melt adjustment without limits, the water class's PET factor, wilting points, porosities,
+// sublimation factors and tempa3.
+void check_further_values(ParRead& p);
+// Monthly PET factors, the floor under the interception capacities, the recharge coefficients,
+// the lower-zone coefficients and POT, POTFS.
+void derive_monthly_pet_factors(ParRead& p);
+// ddsflg_override.txt, the debug level of an optimisation run and its wetland classes.
+void apply_optimisation_override(ParRead& p);
+// The sine, cosine and tangent of every grid's latitude, and the closing line.
+void set_latitude_terms(ParRead& p);
 
 }  // namespace zel

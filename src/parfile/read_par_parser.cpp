@@ -18,6 +18,7 @@ void read_par_parser(ModelState& s, Runtime& rt, int un, int fn) {
   read_optimization_sections(p);
   read_hydrological_and_global_snow_limits(p);
   read_snow_routing_and_global_limits(p);
+  finish_reading(p, fn);
 }
 
 }  // namespace zel

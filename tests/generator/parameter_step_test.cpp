@@ -3,6 +3,8 @@
 #include <string>
 
 #include "generator/phases.h"
+#include "model/unit_numbers.h"
+#include "support/par_fixture.h"
 #include "support/state_fixture.h"
 #include "support/stops.h"
 #include "support/strings.h"
@@ -49,12 +51,18 @@ TEST(ParameterStep, AParameterFileOfAnotherTypeIsRefused) {
   }
 }
 
-TEST(ParameterStep, AKeywordParameterFileGoesToTheParameterFileReader) {
-  test::StateFixture f;
-  name_parameter_file(f.s, "dora.csv");  // there is no such file: the reader says so
-  test::expect_stop([&] { set_up_parameter_set(f.s, f.rt); }, Ending::failure,
-                    "Program aborted in read_par_parser @ 280");
+// The realistic file of five classes and two river classes on the basin grids of the reader's
+// tests.
+TEST(ParameterStep, AKeywordParameterFileIsRead) {
+  test::ParFixture f;
+  name_parameter_file(f.s, test::kParFile);
+  f.write_par(test::five_classes_file());
+  f.s.ntype = 4;
+  set_up_parameter_set(f.s, f.rt);
   EXPECT_EQ(f.s.filetype.str(), "csv");
+  EXPECT_TRUE(f.con.shown().ends_with(" parameter file read\n"));
+  EXPECT_FALSE(f.rt.units.is_open(unit::par));
+  EXPECT_EQ(f.s.FLZ(2), f.s.par.FLZ_O(2));
 }
 
 }  // namespace

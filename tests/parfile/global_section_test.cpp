@@ -100,7 +100,7 @@ TEST(ReadParParser, ReadsTheGlobalParametersOfARealisticFile) {
       "    1.200000    \n"
       "   0.9000000    \n"
       " chnl(5)=  0.8000000    \n";
-  EXPECT_TRUE(shown.ends_with(echoes)) << shown;
+  EXPECT_TRUE(contains(shown, echoes)) << shown;
   EXPECT_FALSE(contains(shown, "Warning"));
 }
 

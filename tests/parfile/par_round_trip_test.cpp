@@ -21,10 +21,6 @@
 namespace zel {
 namespace {
 
-// The reader reads these sections of the file only so far; their rows are left out of the
-// comparison until it reads the others.
-const std::vector<Section> kSectionsRead = {Section::global};
-
 std::string shown(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
@@ -53,10 +49,15 @@ std::vector<std::string> row_values(const ParamRow& row, ModelState& s) {
 using Differences = std::map<std::string, std::vector<std::string>, std::less<>>;
 
 // The debug level is written as 1, the channel type as its real copy truncated (1.9 in the
-// small set), and the monthly evapotranspiration not at all.
-Differences expected_differences() {
-  Differences d = {{"iopt", {"1"}}, {"itype", {"1"}}};
-  for (int m = 1; m <= 12; ++m) d["EVAP(," + std::to_string(m) + ")"] = {"0", "0"};
+// small set), and the monthly evapotranspiration not at all. The reader takes the land-cover
+// class count from the file, and caps the interception capacity of the water class (the class
+// before the last: with two classes, class 1) at 1e-6.
+Differences expected_differences(const ModelState& written) {
+  Differences d = {{"iopt", {"1"}}, {"itype", {"1"}}, {"classcount_parfile", {"2"}}};
+  for (int m = 1; m <= 12; ++m) {
+    d["EVAP(," + std::to_string(m) + ")"] = {"0", "0"};
+    d["H(" + std::to_string(m) + ",)"] = {shown(1.0e-6f), shown(written.par.H(m, 2))};
+  }
   return d;
 }
 
@@ -65,13 +66,11 @@ void expect_round_trip(ModelState& written, const Differences& differences) {
   ModelState before = written;
   written.par.FILENAME(1) = test::kParFile;
   write_par_10(written, f.rt, 44, 1);
-  f.read();
+  // The sections alone: the checks after them repair values, which is not the file's doing.
+  f.read_through(read_snow_routing_and_global_limits);
 
   for (const ParamRow& row : parameter_table()) {
     if (!row.read) continue;  // a member no line of the file fills
-    if (std::find(kSectionsRead.begin(), kSectionsRead.end(), row.section) == kSectionsRead.end()) {
-      continue;
-    }
     SCOPED_TRACE(std::string(row.keyword));
     const auto expected = differences.find(row.name);
     if (expected != differences.end()) {
@@ -130,7 +129,7 @@ TEST(ParRoundTrip, TheSetReadBackIsTheSetWritten) {
   ModelState s;
   test::ScriptedRuntime con;
   test::fill_small_par_set(s, con.rt());
-  expect_round_trip(s, expected_differences());
+  expect_round_trip(s, expected_differences(s));
 }
 
 // A name is one free-form value: a blank in it ends the name, and its rest is the next name.
@@ -139,7 +138,7 @@ TEST(ParRoundTrip, ANameWithABlankReadsBackAsTwoNames) {
   test::ScriptedRuntime con;
   test::fill_small_par_set(s, con.rt());
   s.par.NCLASS(1) = "mixed wood";
-  Differences d = expected_differences();
+  Differences d = expected_differences(s);
   d["NCLASS"] = {"mixed     ", "wood      "};
   expect_round_trip(s, d);
 }

@@ -11,6 +11,7 @@
 #include "model/unit_numbers.h"
 #include "parfile/par_read.h"
 #include "parfile/parfile.h"
+#include "support/passing_parameters.h"
 #include "support/state_fixture.h"
 #include "support/temp_dir.h"
 
@@ -73,6 +74,7 @@ struct ParFixture : StateFixture {
     s.par.NSDC.allocate(classcount > 0 ? classcount : 0);
     s.par.SNOCAP.allocate(classcount > 0 ? classcount : 0);
     s.par.IDUMP.allocate(classcount > 0 ? classcount : 0);
+    set_basin_grids(s);
   }
 
   void write_par(const std::string& text) { write_file(kParFile, text); }
