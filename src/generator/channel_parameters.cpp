@@ -1,6 +1,7 @@
 // The channel-parameter grid new_ch_par.r2c: the routing parameters that the parameter file gave
 // each basin grid, laid on the cells of the kept window, one frame per parameter, for the
 // family's routing program.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,7 +20,6 @@ namespace zel {
 namespace {
 
 constexpr std::string_view kFile = "new_ch_par.r2c";
-constexpr std::size_t kWriteBlock = 1 << 20;  // frames go to the file in blocks of about 1 MiB
 
 struct Frame {
   std::string_view attribute;  // the attribute line, as written after its leading blank
@@ -116,19 +116,14 @@ void open_file(Runtime& rt) {
 void write_frame(ModelState& s, Runtime& rt, const KeptWindow& window, const Frame& frame) {
   const Array1<float>& values = s.*frame.values;
   for (std::int32_t n = 1; n <= s.naa; ++n) s.DUMMY(s.YYY(n), s.XXX(n)) = values(n);
-  const Layout& layout = Layout::get(frame.layout);
-  std::string out;
+  RowWriter<float> rows(frame.layout, static_cast<std::size_t>(std::max(window.cols(), 0)));
   for (std::int32_t i = window.first_row; i <= window.last_row; ++i) {
     const std::span<const float> row =
         window.cols() > 0 ? std::span<const float>(&s.DUMMY(i, window.first_col), window.cols())
                           : std::span<const float>();
-    append_values(out, layout, row);
-    if (out.size() >= kWriteBlock) {
-      rt.units.write(unit::shd, out);
-      out.clear();
-    }
+    rows.append(rt.units.buffer(unit::shd), row);
+    rt.units.commit(unit::shd);
   }
-  rt.units.write(unit::shd, out);
 }
 
 }  // namespace

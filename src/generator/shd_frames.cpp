@@ -3,6 +3,8 @@
 // the kept window (southern row first, at most 999 values a record). On the way channel slopes of
 // 0 or below may be raised to the minimum slope, the internal slopes of the grids are laid on
 // their cells and the fetch of the window is turned into metres.
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -21,9 +23,6 @@
 namespace zel {
 
 namespace {
-
-// The buffer is handed to the unit whenever it grows past this size.
-constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 
 // The frames write at most 999 values a record; a wider row goes on in further records.
 constexpr std::string_view kFiveColumns = "999I5";
@@ -49,56 +48,54 @@ std::span<const T> window_row(const Array3<T>& a, std::int32_t row, std::int32_t
   return {&a(row, win.first_col, plane), static_cast<std::size_t>(win.cols())};
 }
 
-// Writes the frames one after another, numbering them from 1.
+// Writes the frames one after another, numbering them from 1, straight into the buffer of unit 41.
 class FrameWriter {
  public:
   FrameWriter(const ModelState& s, Runtime& rt, const KeptWindow& win)
       : rt_(rt), win_(win), headers_(s.frame_header_flag == 'y') {}
 
   const KeptWindow& window() const { return win_; }
+  // The values of a row of the window.
+  std::size_t row_values() const { return static_cast<std::size_t>(std::max(win_.cols(), 0)); }
 
   // The usual header line: the frame number and the frame's name, blank-padded.
   void numbered_header(const Text20& name) {
-    if (headers_) append_format(out_, "(A1,TR1,I5,TR1,A20)", "#", number_, name);
+    if (headers_) append_format(out(), "(A1,TR1,I5,TR1,A20)", "#", number_, name);
   }
   // A header line of its own, written only when frame headers are wanted.
   void header_line(std::string_view line) {
     if (!headers_) return;
-    out_ += line;
-    out_ += '\n';
+    std::string& o = out();
+    o += line;
+    o += '\n';
   }
 
   template <class T>
-  void row(std::string_view layout, std::span<const T> values) {
-    append_values(out_, Layout::get(layout), values);
-    if (out_.size() >= kFlushBytes) flush();
+  void row(RowWriter<T>& rows, std::span<const T> values) {
+    rows.append(out(), values);
+    rt_.units.commit(unit::shd);
   }
 
   // Every row of the window of `a`.
   template <class T>
   void rows(std::string_view layout, const Array2<T>& a) {
+    RowWriter<T> rows(layout, row_values());
     for (std::int32_t j = win_.first_row; j <= win_.last_row; ++j)
-      row(layout, window_row(a, j, win_));
+      row(rows, window_row(a, j, win_));
   }
 
   void end_frame() {
-    flush();
     rt_.console.write_line(list_line(" frame= ", number_, " written"));
     ++number_;
   }
 
-  // Hands what is written so far to the unit: before the frame ends, and before a stop.
-  void flush() {
-    rt_.units.write(unit::shd, out_);
-    out_.clear();
-  }
-
  private:
+  std::string& out() { return rt_.units.buffer(unit::shd); }
+
   Runtime& rt_;
   KeptWindow win_;
   bool headers_;
   std::int32_t number_ = 1;
-  std::string out_;
 };
 
 template <class T>
@@ -141,19 +138,26 @@ void lay_internal_slopes(ModelState& s) {
   for (std::int32_t n = 1; n <= s.naa; ++n) s.DUMMY(s.YYY(n), s.XXX(n)) = s.SL1(n);
 }
 
+// Only lake cells hold a fetch; the zeros of the other cells stay zeros in metres (and their
+// memory stays untouched) unless the cell size makes 0 * al something else.
 void fetch_in_metres(ModelState& s, const KeptWindow& win) {
+  const float zero = 0.0f * s.al;
+  const bool zeros_stay = std::bit_cast<std::uint32_t>(zero) == 0;
   for (std::int32_t k = 1; k <= 8; ++k)
     for (std::int32_t j = win.first_row; j <= win.last_row; ++j)
-      for (std::int32_t i = win.first_col; i <= win.last_col; ++i)
-        s.FETCH_2D(j, i, k) = s.FETCH_2D(j, i, k) * s.al;
+      for (std::int32_t i = win.first_col; i <= win.last_col; ++i) {
+        float& v = s.FETCH_2D(j, i, k);
+        if (v != 0.0f || !zeros_stay) v = v * s.al;
+      }
 }
 
 void fetch_frames(const ModelState& s, FrameWriter& f) {
   const KeptWindow& win = f.window();
+  RowWriter<float> rows(kFetch, f.row_values());
   for (std::int32_t k = 1; k <= 8; ++k) {
     f.header_line(format("(A1,TR1,A20,I5)", "#", Text20("fetch_2d"), k));
     for (std::int32_t j = win.first_row; j <= win.last_row; ++j)
-      f.row(kFetch, window_row(s.FETCH_2D, j, k, win));
+      f.row(rows, window_row(s.FETCH_2D, j, k, win));
     f.end_frame();
   }
 }
@@ -172,17 +176,15 @@ void split_class_frames(const ModelState& s, Runtime& rt, FrameWriter& f, std::i
   const KeptWindow& win = f.window();
   std::vector<float> values;
   if (k == 1) rt.console.write_line(list_line(s.wcols, s.ecols, s.ycount, s.xcount));
+  RowWriter<float> rows(kFractions, f.row_values());
   f.numbered_header(s.CLASS_NAME(k));
   for (std::int32_t j = win.first_row; j <= win.last_row; ++j) {
     if (k == 1) {
       rt.console.write_line(list_line(j, 1, s.wcols + 1, s.xcount - s.ecols));
-      if (!s.NCA.allocated()) {
-        f.flush();
-        stop_run("nca not allocated");
-      }
+      if (!s.NCA.allocated()) stop_run("nca not allocated");
     }
     split_class_row(s, k, j, true, win, values);
-    f.row<float>(kFractions, values);
+    f.row<float>(rows, values);
   }
   f.end_frame();
 
@@ -191,7 +193,7 @@ void split_class_frames(const ModelState& s, Runtime& rt, FrameWriter& f, std::i
   rt.console.write_line(twin);
   for (std::int32_t j = win.first_row; j <= win.last_row; ++j) {
     split_class_row(s, k, j, false, win, values);
-    f.row<float>(kFractions, values);
+    f.row<float>(rows, values);
   }
   f.end_frame();
 }
@@ -200,10 +202,11 @@ void class_frames(const ModelState& s, Runtime& rt, FrameWriter& f) {
   for (std::int32_t k = 1; k <= s.nca_classcount; ++k) split_class_frames(s, rt, f, k);
   if (s.nca_classcount >= 1) show(rt.console, {"end of writing split classes"});
   const KeptWindow& win = f.window();
+  RowWriter<float> rows(kFractions, f.row_values());
   for (std::int32_t k = s.nca_classcount + 1; k <= s.ntype + 1; ++k) {
     f.numbered_header(s.CLASS_NAME(k));
     for (std::int32_t j = win.first_row; j <= win.last_row; ++j)
-      f.row(kFractions, window_row(s.ACLASS_3D, j, k, win));
+      f.row(rows, window_row(s.ACLASS_3D, j, k, win));
     f.end_frame();
   }
 }

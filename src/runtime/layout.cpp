@@ -74,23 +74,6 @@ struct Layout::Node {
   std::string pool;           // the texts of the literals
   std::size_t revert_at = 0;  // where the layout resumes when values outlast it
   std::string source;         // the layout as written, for messages
-
-  // A layout that is one fixed repeat of an optional literal and a data descriptor, such as
-  // "999(' ',F8.3)": the repeat count (0 for any other layout), the literal's instruction (0 for
-  // none) and the descriptor's.
-  int simple_count = 0;
-  std::size_t simple_literal = 0;
-  std::size_t simple_data = 0;
-
-  const Instr* simple_descriptor() const {
-    return simple_count > 0 ? &program[simple_data] : nullptr;
-  }
-  std::string_view simple_literal_text() const {
-    if (simple_literal == 0) return {};
-    const Instr& in = program[simple_literal];
-    return std::string_view(pool).substr(static_cast<std::size_t>(in.arg),
-                                         static_cast<std::size_t>(in.arg2));
-  }
 };
 
 namespace {
@@ -301,7 +284,6 @@ class Compiler {
       item(child);
     }
     root_.program.push_back(Instr{Op::end});
-    find_simple_repeat();
   }
 
  private:
@@ -348,20 +330,6 @@ class Compiler {
       root_.program.push_back(end);
       root_.program[begin].next = root_.program.size();
     }
-  }
-
-  // loop_begin n, [literal], data, loop_end, end, with the layout resuming at the loop.
-  void find_simple_repeat() {
-    const std::vector<Instr>& p = root_.program;
-    const std::size_t literal = p.size() == 5 && p[1].op == Op::literal ? 1 : 0;
-    if (p.size() != 4 + literal || root_.revert_at != 0) return;
-    const Instr& begin = p[0];
-    const Instr& data = p[1 + literal];
-    if (begin.op != Op::loop_begin || begin.arg2 >= 0 || begin.arg < 1) return;
-    if (data.op != Op::data || p[2 + literal].op != Op::loop_end) return;
-    root_.simple_count = begin.arg;
-    root_.simple_literal = literal;
-    root_.simple_data = 1 + literal;
   }
 
   Node& root_;
@@ -454,6 +422,8 @@ struct LayoutWriter::State {
   std::size_t column = 0;  // where the next character goes, from the record start
   bool finished = false;
   std::string scratch;
+  // Set while a CompiledLayout is built: each data descriptor leaves a blank field, recorded here.
+  std::vector<CompiledLayout::Field>* holes = nullptr;
 
   bool at_record_end() const { return record_start + column == out.size(); }
 
@@ -482,6 +452,7 @@ struct LayoutWriter::State {
   bool step(const Instr& in) {
     switch (in.op) {
       case Op::literal:
+        if (holes) check_no_field_under(static_cast<std::size_t>(in.arg2));
         put(std::string_view(root.pool).substr(static_cast<std::size_t>(in.arg),
                                                static_cast<std::size_t>(in.arg2)));
         break;
@@ -571,6 +542,31 @@ struct LayoutWriter::State {
     ++at.pc;
   }
 
+  // A literal of `length` characters at the current column must not fall on a field: a compiled
+  // write lays the literals first and edits the fields over them.
+  void check_no_field_under(std::size_t length) const {
+    const std::size_t where = record_start + column;
+    for (const CompiledLayout::Field& f : *holes) {
+      if (f.at < where + length && where < f.at + static_cast<std::size_t>(f.w))
+        malformed(root.source, "a literal over a field cannot be compiled");
+    }
+  }
+
+  // The blank field of the data descriptor `in`, recorded for a compiled layout.
+  void hole(const Instr& in) {
+    if (in.w < 0) malformed(root.source, "a field without a width cannot be compiled");
+    const std::size_t where = record_start + column;
+    bool like_previous = false;
+    if (!holes->empty()) {
+      const CompiledLayout::Field& p = holes->back();
+      like_previous = p.code == in.code && p.w == in.w && p.d == in.d && p.e == in.e &&
+                      p.at + static_cast<std::size_t>(p.w) <= where;
+    }
+    holes->push_back(CompiledLayout::Field{where, in.code, in.w, in.d, in.e, like_previous});
+    put(std::string(static_cast<std::size_t>(in.w), ' '));
+    ++at.pc;
+  }
+
   void put_text(const Instr& in, std::string_view v) {
     if (in.w < 0) return put(v);
     std::size_t w = static_cast<std::size_t>(in.w);
@@ -631,54 +627,95 @@ LayoutWriter& LayoutWriter::operator<<(std::string_view v) {
   return *this;
 }
 
-namespace {
+// ---------------------------------------------------------------------------------------------
+// Compiled output
 
-// The records of a simple repeat: `count` fields to a record, each after the literal; a record
-// that ends before its last field still gets the literal that comes before the next one.
-template <class T, class Edit>
-void append_simple(std::string& out, const Node& root, std::span<const T> values, Edit&& edit) {
-  const auto count = static_cast<std::size_t>(root.simple_count);
-  const std::string_view literal = root.simple_literal_text();
-  std::size_t in_record = 0;
-  for (T v : values) {
-    if (in_record == count) {
-      out.push_back('\n');
-      in_record = 0;
-    }
-    out.append(literal);
-    edit(v);
-    ++in_record;
-  }
-  if (in_record < count) out.append(literal);
-  out.push_back('\n');
+CompiledLayout::CompiledLayout(const Layout& layout, std::size_t values,
+                               std::span<const int> counts) {
+  check_counts(layout, counts);
+  LayoutWriter::State st(layout, text_, counts);
+  st.holes = &fields_;
+  for (std::size_t i = 0; i < values; ++i) st.hole(st.next_data());
+  st.finish();
 }
 
+namespace {
+
 template <class T>
-void append_slowly(std::string& out, const Layout& layout, std::span<const T> values) {
-  LayoutWriter w(layout, out);
-  for (T v : values) w << v;
+void append_all(const CompiledLayout& layout, std::string& out, std::span<const T> values) {
+  CompiledWriter w(layout, out);
+  w.put_all(values);
   w.finish();
+}
+
+[[noreturn]] void mismatch(const CompiledLayout::Field& f, std::string_view what) {
+  throw std::logic_error("compiled layout: " + std::string(what) + " for the " +
+                         std::string(1, f.code) + " descriptor");
 }
 
 }  // namespace
 
-void append_values(std::string& out, const Layout& layout, std::span<const float> values) {
-  const Node& root = layout.root();
-  const Instr* in = root.simple_descriptor();
-  if (!in || (in->code != 'F' && in->code != 'E')) return append_slowly(out, layout, values);
-  // The field's editing, chosen once for the whole write.
-  if (in->code == 'F') {
-    append_simple(out, root, values, [&](float v) { edit_f(out, v, in->w, in->d); });
-  } else {
-    append_simple(out, root, values, [&](float v) { edit_e(out, v, in->w, in->d, in->e); });
+void CompiledLayout::append(std::string& out, std::span<const float> values) const {
+  append_all(*this, out, values);
+}
+
+void CompiledLayout::append(std::string& out, std::span<const std::int32_t> values) const {
+  append_all(*this, out, values);
+}
+
+void CompiledWriter::put(const Field& f, std::int64_t v) {
+  if (f.code == 'I') return edit_i(base_ + f.at, v, f.w, f.d);
+  if (f.code == 'G') return edit_i(base_ + f.at, v, f.w, -1);
+  mismatch(f, "an integer");
+}
+
+void CompiledWriter::put(const Field& f, float v) {
+  char* field = base_ + f.at;
+  switch (f.code) {
+    case 'F':
+      return edit_f(field, v, f.w, f.d);
+    case 'E':
+      return edit_e(field, v, f.w, f.d, f.e);
+    case 'G':
+      return edit_g(field, v, f.w, f.d, f.e);
+    default:
+      mismatch(f, "a real value");
   }
 }
 
-void append_values(std::string& out, const Layout& layout, std::span<const std::int32_t> values) {
-  const Node& root = layout.root();
-  const Instr* in = root.simple_descriptor();
-  if (!in || in->code != 'I') return append_slowly(out, layout, values);
-  append_simple(out, root, values, [&](std::int32_t v) { edit_i(out, v, in->w, in->d); });
+void CompiledWriter::put(const Field& f, double v) {
+  char* field = base_ + f.at;
+  switch (f.code) {
+    case 'F':
+      return edit_f(field, v, f.w, f.d);
+    case 'E':
+      return edit_e(field, v, f.w, f.d, f.e);
+    case 'G':
+      return edit_g(field, v, f.w, f.d, f.e);
+    default:
+      mismatch(f, "a real value");
+  }
+}
+
+// Aw: a shorter text right-justified, a longer one cut to its first w characters.
+void CompiledWriter::put(const Field& f, std::string_view v) {
+  if (f.code != 'A' && f.code != 'G') mismatch(f, "a text");
+  const auto w = static_cast<std::size_t>(f.w);
+  char* field = base_ + f.at;
+  if (v.size() >= w) {
+    std::memcpy(field, v.data(), w);
+  } else {
+    std::memset(field, ' ', w - v.size());
+    std::memcpy(field + (w - v.size()), v.data(), v.size());
+  }
+}
+
+void CompiledWriter::too_many_values() {
+  throw std::logic_error("compiled layout: more values than fields");
+}
+
+void CompiledWriter::too_few_values() {
+  throw std::logic_error("compiled layout: fewer values than fields");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,12 +12,16 @@
 // padded with blanks, and Aw wider than the text keeps the rightmost characters of the field.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/records.h"
 #include "runtime/text.h"
@@ -75,12 +79,150 @@ class LayoutWriter {
   std::unique_ptr<State> st_;
 };
 
-// One whole write of a list of numbers, each record ended by '\n': the records that a LayoutWriter
-// given every value and then finished appends to `out`. A layout that repeats one field, with or
-// without a literal before it ("999I5", "999(' ',E12.7)"), takes a fast path: rows of a grid of
-// millions of cells go through here.
-void append_values(std::string& out, const Layout& layout, std::span<const float> values);
-void append_values(std::string& out, const Layout& layout, std::span<const std::int32_t> values);
+// A layout compiled for one shape of write: `values` values, with the run-time counts `counts`.
+// The records of the write are laid out once, literals, blanks and record ends in place and every
+// field blank, so that a write copies that text and edits each value into its field: no walk of
+// the layout and no allocation per value or per record. The records are those that a
+// LayoutWriter given the same values writes, record continuation and asterisks included. Every
+// field needs a fixed width (A needs its w), and no literal may fall on a field written before it
+// (a T or TL moving back over a field); a layout that breaks either throws std::logic_error.
+class CompiledLayout {
+ public:
+  struct Field {
+    std::size_t at;  // where the field starts in the text of the write
+    char code;       // I, F, E, G or A
+    int w, d, e;
+    bool like_previous;  // edited as the field before it and lying after it
+  };
+
+  CompiledLayout(const Layout& layout, std::size_t values, std::span<const int> counts = {});
+  CompiledLayout(std::string_view layout, std::size_t values, std::span<const int> counts = {})
+      : CompiledLayout(Layout::get(layout), values, counts) {}
+
+  std::size_t values() const { return fields_.size(); }
+  // The text of one write with every field blank.
+  std::string_view blank_text() const { return text_; }
+  const std::vector<Field>& fields() const { return fields_; }
+
+  // Appends one write of exactly values() numbers to `out`.
+  void append(std::string& out, std::span<const float> values) const;
+  void append(std::string& out, std::span<const std::int32_t> values) const;
+
+ private:
+  std::string text_;
+  std::vector<Field> fields_;
+};
+
+// One write through a compiled layout into `out`: the values go in one by one, or a run of them
+// at once; a value that repeats the one before in a field edited alike reuses its text. Nothing
+// else may be appended to `out` until finish(), which checks that every field got its value.
+class CompiledWriter {
+ public:
+  using Field = CompiledLayout::Field;
+
+  CompiledWriter(const CompiledLayout& layout, std::string& out)
+      : next_(layout.fields().data()), end_(next_ + layout.fields().size()) {
+    const std::size_t at = out.size();
+    out.append(layout.blank_text());
+    base_ = out.data() + at;
+  }
+
+  CompiledWriter& operator<<(std::int64_t v) {
+    put(take(), v);
+    return *this;
+  }
+  CompiledWriter& operator<<(int v) { return *this << static_cast<std::int64_t>(v); }
+  CompiledWriter& operator<<(std::int16_t v) { return *this << static_cast<std::int64_t>(v); }
+  CompiledWriter& operator<<(float v) {
+    put(take(), v);
+    return *this;
+  }
+  CompiledWriter& operator<<(double v) {
+    put(take(), v);
+    return *this;
+  }
+  CompiledWriter& operator<<(std::string_view v) {
+    put(take(), v);
+    return *this;
+  }
+  CompiledWriter& operator<<(const char* v) { return *this << std::string_view(v); }
+  template <std::size_t N>
+  CompiledWriter& operator<<(const Text<N>& v) {
+    return *this << v.view();
+  }
+
+  // The next values.size() fields.
+  template <class T>
+  CompiledWriter& put_all(std::span<const T> values) {
+    if (values.size() > static_cast<std::size_t>(end_ - next_)) too_many_values();
+    const Field* f = next_;
+    next_ += values.size();
+    for (std::size_t i = 0; i < values.size(); ++i, ++f) {
+      if (i > 0 && f->like_previous && same_bits(values[i], values[i - 1])) {
+        std::memcpy(base_ + f->at, base_ + f[-1].at, static_cast<std::size_t>(f->w));
+      } else {
+        put(*f, values[i]);
+      }
+    }
+    return *this;
+  }
+
+  void finish() const {
+    if (next_ != end_) too_few_values();
+  }
+
+ private:
+  const Field& take() {
+    if (next_ == end_) too_many_values();
+    return *next_++;
+  }
+  static bool same_bits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  }
+  static bool same_bits(std::int32_t a, std::int32_t b) { return a == b; }
+  void put(const Field& f, std::int64_t v);
+  void put(const Field& f, std::int32_t v) { put(f, static_cast<std::int64_t>(v)); }
+  void put(const Field& f, float v);
+  void put(const Field& f, double v);
+  void put(const Field& f, std::string_view v);
+  [[noreturn]] static void too_many_values();
+  [[noreturn]] static void too_few_values();
+
+  char* base_;
+  const Field* next_;
+  const Field* end_;
+};
+
+// Rows of `row_values` values written one write each through one compiled layout; a row equal to
+// the row before reuses its text. Grids of millions of cells go out through here.
+template <class T>
+class RowWriter {
+ public:
+  RowWriter(const Layout& layout, std::size_t row_values, std::span<const int> counts = {})
+      : layout_(layout, row_values, counts) {}
+  RowWriter(std::string_view layout, std::size_t row_values, std::span<const int> counts = {})
+      : layout_(layout, row_values, counts) {}
+
+  void append(std::string& out, std::span<const T> row) {
+    if (!last_text_.empty() && row.size() == last_.size() &&
+        std::equal(row.begin(), row.end(), last_.begin(),
+                   [](T a, T b) { return std::memcmp(&a, &b, sizeof a) == 0; })) {
+      out.append(last_text_);
+      return;
+    }
+    const std::size_t at = out.size();
+    layout_.append(out, row);
+    last_.assign(row.begin(), row.end());
+    last_text_.assign(out, at);
+  }
+
+  const CompiledLayout& layout() const { return layout_; }
+
+ private:
+  CompiledLayout layout_;
+  std::vector<T> last_;
+  std::string last_text_;
+};
 
 // The records of one write, separated by '\n', without a final record end.
 template <class... A>

@@ -11,7 +11,7 @@
 namespace zel {
 namespace {
 
-// Large enough for every field the layouts of this system use; wider fields take the slow path.
+// Large enough for every field the layouts of this system use; wider fields take the heap.
 constexpr int kStackDigits = 128;
 
 constexpr std::array<double, 309> kPowersOfTen = [] {
@@ -21,13 +21,70 @@ constexpr std::array<double, 309> kPowersOfTen = [] {
   return p;
 }();
 
-void stars(std::string& out, int w) {
-  out.append(static_cast<std::size_t>(w), '*');
+constexpr std::array<std::uint64_t, 10> kIntegerPowersOfTen = [] {
+  std::array<std::uint64_t, 10> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// "00", "01", .. "99": digits go out two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> p{};
+  for (int i = 0; i < 100; ++i) {
+    p[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    p[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return p;
+}();
+
+void put_pair(char* at, std::uint64_t pair) {
+  std::memcpy(at, &kDigitPairs[static_cast<std::size_t>(2 * pair)], 2);
+}
+
+// The decimal digits of n (at least one), ending at `end`; returns where they start.
+char* put_digits(char* end, std::uint64_t n) {
+  while (n >= 100) {
+    end -= 2;
+    put_pair(end, n % 100);
+    n /= 100;
+  }
+  if (n >= 10) {
+    end -= 2;
+    put_pair(end, n);
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
+// Exactly `count` digits of n (n < 10^count), leading zeros included, ending at `end`.
+char* put_digits(char* end, std::uint64_t n, int count) {
+  char* const first = end - count;
+  while (end - first >= 2) {
+    end -= 2;
+    put_pair(end, n % 100);
+    n /= 100;
+  }
+  if (end > first) *--end = static_cast<char>('0' + n % 10);
+  return first;
+}
+
+void stars(char* field, int w) {
+  std::memset(field, '*', static_cast<std::size_t>(w));
+}
+
+// `text` right-justified in the field, or asterisks when it does not fit.
+void right_justify(char* field, int w, const char* text, std::size_t len) {
+  if (len > static_cast<std::size_t>(w)) return stars(field, w);
+  const std::size_t blanks = static_cast<std::size_t>(w) - len;
+  std::memset(field, ' ', blanks);
+  std::memcpy(field + blanks, text, len);
 }
 
 // NaN and Infinity as gfortran spells them: "NaN" from 3 columns, "Inf" from 3 (4 with the
 // minus sign), "Infinity" from 8 (9 with the minus sign); right-justified, asterisks below that.
-bool edit_special(std::string& out, double v, int w) {
+bool edit_special(char* field, double v, int w) {
   std::string_view text;
   if (std::isnan(v)) {
     text = "NaN";
@@ -41,25 +98,19 @@ bool edit_special(std::string& out, double v, int w) {
   } else {
     return false;
   }
-  if (static_cast<int>(text.size()) > w) {
-    stars(out, w);
-  } else {
-    out.append(w - text.size(), ' ');
-    out.append(text);
-  }
+  right_justify(field, w, text.data(), text.size());
   return true;
 }
 
 // Writes [-]0.digits followed by the exponent, right-justified in w columns. Without an exponent
 // width the exponent takes "E+dd", or "+ddd" beyond 99; with one it takes "E+" and e digits.
-void put_exponent_form(std::string& out, int w, bool neg, std::string_view digits, int exp10,
-                       int e) {
+void put_exponent_form(char* field, int w, bool neg, std::string_view digits, int exp10, int e) {
   char exp_text[16];
   int exp_len = 0;
   int magnitude = std::abs(exp10);
   char sign = exp10 < 0 ? '-' : '+';
   if (e <= 0) {
-    if (magnitude > 999) return stars(out, w);
+    if (magnitude > 999) return stars(field, w);
     if (magnitude > 99) {
       exp_text[0] = sign;
       exp_text[1] = static_cast<char>('0' + magnitude / 100);
@@ -76,7 +127,7 @@ void put_exponent_form(std::string& out, int w, bool neg, std::string_view digit
   } else {
     char num[12];
     int num_len = static_cast<int>(std::to_chars(num, num + sizeof num, magnitude).ptr - num);
-    if (num_len > e || e > 10) return stars(out, w);
+    if (num_len > e || e > 10) return stars(field, w);
     exp_text[exp_len++] = 'E';
     exp_text[exp_len++] = sign;
     for (int i = num_len; i < e; ++i) exp_text[exp_len++] = '0';
@@ -88,13 +139,15 @@ void put_exponent_form(std::string& out, int w, bool neg, std::string_view digit
     show_zero = false;
     --need;
   }
-  if (need > w) return stars(out, w);
-  out.append(static_cast<std::size_t>(w - need), ' ');
-  if (neg) out.push_back('-');
-  if (show_zero) out.push_back('0');
-  out.push_back('.');
-  out.append(digits);
-  out.append(exp_text, static_cast<std::size_t>(exp_len));
+  if (need > w) return stars(field, w);
+  char* p = field;
+  std::memset(p, ' ', static_cast<std::size_t>(w - need));
+  p += w - need;
+  if (neg) *p++ = '-';
+  if (show_zero) *p++ = '0';
+  *p++ = '.';
+  std::memcpy(p, digits.data(), digits.size());
+  std::memcpy(p + digits.size(), exp_text, static_cast<std::size_t>(exp_len));
 }
 
 // The d significant digits of a (> 0), correctly rounded, and the exponent that makes the value
@@ -122,85 +175,105 @@ int significant_digits(double a, int d, char* buf, std::string_view& digits) {
   return exp + 1;
 }
 
-}  // namespace
-
-void edit_i(std::string& out, std::int64_t v, int w, int m) {
-  char buf[24];
-  std::uint64_t magnitude =
-      v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  int n = static_cast<int>(std::to_chars(buf, buf + sizeof buf, magnitude).ptr - buf);
-  if (m == 0 && v == 0) n = 0;  // Iw.0 writes zero as blanks
-  int zeros = m > n ? m - n : 0;
-  int need = (v < 0) + zeros + n;
-  if (need > w) return stars(out, w);
-  // One resize and direct stores: integer grids of millions of values pass through here.
-  const std::size_t at = out.size();
-  out.resize(at + static_cast<std::size_t>(w), ' ');
-  char* p = out.data() + at + (w - need);
-  if (v < 0) *p++ = '-';
-  std::memset(p, '0', static_cast<std::size_t>(zeros));
-  std::memcpy(p + zeros, buf, static_cast<std::size_t>(n));
+// The same by one scaling with an exact power of ten: a correctly rounded product or quotient
+// lies within half a unit in the last place of the exact value, and below 2^52 a unit in the
+// last place is at most a half, so the scaled value rounds to an integer as the exact one does
+// unless it lies exactly halfway. False where this cannot decide; grids of millions of values
+// pass through here.
+bool significant_digits_fast(double a, int d, char* buf, std::string_view& digits, int& exp10) {
+  if (d > 15) return false;
+  int e2 = 0;
+  (void)std::frexp(a, &e2);  // a = m * 2^e2, 0.5 <= m < 1
+  // The decimal exponent of a is this or one more.
+  int k = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));
+  const double top = kPowersOfTen[static_cast<std::size_t>(d)];
+  for (int tries = 0; tries < 2; ++tries, ++k) {
+    const int s = d - 1 - k;
+    if (s > 22 || s < -22) return false;
+    const double scaled = s >= 0 ? a * kPowersOfTen[static_cast<std::size_t>(s)]
+                                 : a / kPowersOfTen[static_cast<std::size_t>(-s)];
+    if (scaled >= top) continue;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (fraction == 0.5) return false;
+    auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    if (static_cast<double>(n) == top) {
+      n /= 10;
+      ++k;
+    }
+    if (static_cast<double>(n) < kPowersOfTen[static_cast<std::size_t>(d - 1)]) return false;
+    put_digits(buf + d, n, d);
+    digits = std::string_view(buf, static_cast<std::size_t>(d));
+    exp10 = k + 1;
+    return true;
+  }
+  return false;
 }
-
-namespace {
 
 // Fw.d of a value that a 4-byte real can hold, without the general decimal conversion: such a
 // value has at most 24 significant bits, so v * 10^d (d <= 9, at most 21 more bits) is exact in a
 // double, and rounding it to an integer (ties to even) rounds v at d decimals exactly as the
 // general path does. False when the value is not such a value or not small enough; grids of
 // millions of cells pass through here.
-bool edit_f_single(std::string& out, double v, int w, int d) {
+bool edit_f_single(char* field, double v, int w, int d) {
   constexpr double kLimit = 1.0e15;  // whole digits of the scaled value stay exact below this
-  if (d > 9 || w > kStackDigits || !(std::fabs(v) < kLimit)) return false;
+  if (d > 9 || !(std::fabs(v) < kLimit)) return false;
   if (static_cast<double>(static_cast<float>(v)) != v) return false;
   const double scaled = std::fabs(v) * kPowersOfTen[static_cast<std::size_t>(d)];
   if (!(scaled < kLimit)) return false;
   // Below 2^52 adding and taking away 2^52 rounds to an integer, ties to even.
   constexpr double kTwo52 = 4503599627370496.0;
-  std::uint64_t n = static_cast<std::uint64_t>((scaled + kTwo52) - kTwo52);
-  char field[kStackDigits + 24];
-  char* const end = field + sizeof field;
-  char* p = end - d - 1;  // the point
-  // The decimals, then the whole digits (at least one) before the point.
-  for (char* q = end; q > p + 1;) {
-    *--q = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
-  *p = '.';
-  char* first = p;
-  do {
-    *--first = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
+  const auto n = static_cast<std::uint64_t>((scaled + kTwo52) - kTwo52);
+  const std::uint64_t unit = kIntegerPowersOfTen[static_cast<std::size_t>(d)];
+  char text[32];
+  char* const end = text + sizeof text;
+  // The decimals, the point, then the whole digits (at least one) before it.
+  char* point = put_digits(end, n % unit, d) - 1;
+  *point = '.';
+  char* first = put_digits(point, n / unit);
   // The zero before the point is dropped when the field has no room for it, if digits follow.
   const bool neg = std::signbit(v);
-  if (first + 1 == p && *first == '0' && d > 0 && (end - first) + neg > w) ++first;
+  if (first + 1 == point && *first == '0' && d > 0 && (end - first) + neg > w) ++first;
   if (neg) *--first = '-';
-  const int len = static_cast<int>(end - first);
-  if (len > w) {
-    stars(out, w);
-    return true;
-  }
-  std::fill(end - w, first, ' ');
-  out.append(end - w, static_cast<std::size_t>(w));
+  right_justify(field, w, first, static_cast<std::size_t>(end - first));
   return true;
 }
 
 }  // namespace
 
+void edit_i(char* field, std::int64_t v, int w, int m) {
+  if (w <= 0) return;
+  std::uint64_t magnitude =
+      v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  char buf[24];
+  char* const end = buf + sizeof buf;
+  char* const first = m == 0 && v == 0 ? end : put_digits(end, magnitude);  // Iw.0: zero is blank
+  const int n = static_cast<int>(end - first);
+  const int zeros = m > n ? m - n : 0;
+  const int need = (v < 0) + zeros + n;
+  if (need > w) return stars(field, w);
+  char* p = field;
+  std::memset(p, ' ', static_cast<std::size_t>(w - need));
+  p += w - need;
+  if (v < 0) *p++ = '-';
+  std::memset(p, '0', static_cast<std::size_t>(zeros));
+  std::memcpy(p + zeros, first, static_cast<std::size_t>(n));
+}
+
 // The zero before the point is dropped when the field has no room for it, but only when digits
 // follow the point: a lone "." is never written.
-void edit_f(std::string& out, double v, int w, int d) {
+void edit_f(char* field, double v, int w, int d) {
   if (w <= 0) return;
   if (std::isfinite(v)) {
-    if (edit_f_single(out, v, w, d)) return;
-  } else if (edit_special(out, v, w)) {
+    if (edit_f_single(field, v, w, d)) return;
+  } else if (edit_special(field, v, w)) {
     return;
   }
   bool neg = std::signbit(v);
   double a = std::fabs(v);
   // A value of 10^w or more has more integer digits than the field has columns.
-  if (w < static_cast<int>(kPowersOfTen.size()) && a >= kPowersOfTen[w]) return stars(out, w);
+  if (w < static_cast<int>(kPowersOfTen.size()) && a >= kPowersOfTen[static_cast<std::size_t>(w)])
+    return stars(field, w);
   char stack[kStackDigits];
   std::string heap;
   char* buf = stack;
@@ -215,16 +288,13 @@ void edit_f(std::string& out, double v, int w, int d) {
   if (d == 0) *end++ = '.';
   if (p[0] == '0' && d > 0 && (end - p) + neg > w) ++p;
   if (neg) *--p = '-';
-  int len = static_cast<int>(end - p);
-  if (len > w) return stars(out, w);
-  out.append(static_cast<std::size_t>(w - len), ' ');
-  out.append(p, static_cast<std::size_t>(len));
+  right_justify(field, w, p, static_cast<std::size_t>(end - p));
 }
 
-void edit_e(std::string& out, double v, int w, int d, int e) {
+void edit_e(char* field, double v, int w, int d, int e) {
   if (w <= 0) return;
-  if (edit_special(out, v, w)) return;
-  if (d < 1) return stars(out, w);
+  if (edit_special(field, v, w)) return;
+  if (d < 1) return stars(field, w);
   bool neg = std::signbit(v);
   double a = std::fabs(v);
   char stack[kStackDigits];
@@ -239,10 +309,10 @@ void edit_e(std::string& out, double v, int w, int d, int e) {
   if (a == 0) {
     std::fill(buf, buf + d, '0');
     digits = std::string_view(buf, static_cast<std::size_t>(d));
-  } else {
+  } else if (!significant_digits_fast(a, d, buf, digits, exp10)) {
     exp10 = significant_digits(a, d, buf, digits);
   }
-  put_exponent_form(out, w, neg, digits, exp10, e);
+  put_exponent_form(field, w, neg, digits, exp10, e);
 }
 
 namespace {
@@ -255,17 +325,18 @@ namespace {
 // decimals in w-n columns followed by n blanks (n = 4, or e+2 with an exponent width); zero
 // takes d-1 decimals.
 template <class T>
-void edit_general(std::string& out, T v, int w, int d, int e) {
+void edit_general(char* field, T v, int w, int d, int e) {
   if (w <= 0) return;
-  if (edit_special(out, static_cast<double>(v), w)) return;
-  if (d < 1) return stars(out, w);
+  if (edit_special(field, static_cast<double>(v), w)) return;
+  if (d < 1) return stars(field, w);
   T m = std::fabs(v);
   const T r = T(0.5);
   T exp_d = 1;
   for (int i = 0; i < d; ++i) exp_d *= T(10);
   T r_sc = T(1) - r / exp_d;
   T lowest = static_cast<T>(0.1 * static_cast<double>(r_sc));
-  if (m > 0 && (m < lowest || r >= exp_d - m)) return edit_e(out, static_cast<double>(v), w, d, e);
+  if (m > 0 && (m < lowest || r >= exp_d - m))
+    return edit_e(field, static_cast<double>(v), w, d, e);
 
   // The number of integer digits plus one, found as gfortran finds it.
   auto bound = [&](int mid) {
@@ -297,23 +368,20 @@ void edit_general(std::string& out, T v, int w, int d, int e) {
   int decimals = m == 0 ? d - 1 : d + 1 - mid;
   int n = e > 0 ? e + 2 : 4;
   int fixed_w = w - n;
-  std::size_t start = out.size();
-  if (fixed_w > 0) edit_f(out, static_cast<double>(v), fixed_w, decimals);
-  if (fixed_w <= 0 || out[start] == '*') {
-    out.resize(start);
-    return stars(out, w);
-  }
-  out.append(static_cast<std::size_t>(n), ' ');
+  if (fixed_w <= 0) return stars(field, w);
+  edit_f(field, static_cast<double>(v), fixed_w, decimals);
+  if (field[0] == '*') return stars(field, w);
+  std::memset(field + fixed_w, ' ', static_cast<std::size_t>(n));
 }
 
 }  // namespace
 
-void edit_g(std::string& out, double v, int w, int d, int e) {
-  edit_general(out, v, w, d, e);
+void edit_g(char* field, double v, int w, int d, int e) {
+  edit_general(field, v, w, d, e);
 }
 
-void edit_g(std::string& out, float v, int w, int d, int e) {
-  edit_general(out, v, w, d, e);
+void edit_g(char* field, float v, int w, int d, int e) {
+  edit_general(field, v, w, d, e);
 }
 
 }  // namespace zel

@@ -87,17 +87,26 @@ class Unit : public RecordSource {
   }
 
   bool write(std::string_view text) {
+    std::string* b = buffer();
+    if (!b) return false;
+    b->append(text);
+    return commit();
+  }
+
+  // The write buffer, after the switch to writing; null when the file may not be written.
+  std::string* buffer() {
     if (read_only_) {
       errno = EACCES;
-      return false;
+      return nullptr;
     }
     if (!writing_) {
-      if (!truncate_here()) return false;
+      if (!truncate_here()) return nullptr;
       writing_ = true;
     }
-    wbuf_.append(text);
-    return wbuf_.size() < kBlock || flush();
+    return &wbuf_;
   }
+
+  bool commit() { return wbuf_.size() < kBlock || flush(); }
 
   bool flush() {
     std::size_t done = 0;
@@ -323,6 +332,18 @@ Unit& UnitTable::unit_for_write(int unit) {
 void UnitTable::write(int unit, std::string_view text) {
   Unit& u = unit_for_write(unit);
   if (!u.write(text)) write_failure(u);
+}
+
+std::string& UnitTable::buffer(int unit) {
+  Unit& u = unit_for_write(unit);
+  std::string* b = u.buffer();
+  if (!b) write_failure(u);
+  return *b;
+}
+
+void UnitTable::commit(int unit) {
+  Unit& u = unit_for_write(unit);
+  if (!u.commit()) write_failure(u);
 }
 
 int UnitTable::try_write_line(int unit, std::string_view record) {

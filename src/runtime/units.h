@@ -60,6 +60,11 @@ class UnitTable {
 
   // Writes `text`, which holds whole records each ended by '\n'.
   void write(int unit, std::string_view text);
+  // The write buffer of `unit`, for records formatted in place: append whole records to it, then
+  // call commit(unit), which hands the buffer to the file once it holds a block. The reference
+  // holds until the next operation on the unit.
+  std::string& buffer(int unit);
+  void commit(int unit);
   // Writes one record (which may itself hold several records separated by '\n').
   void write_line(int unit, std::string_view record);
   // Writes one record and pushes it to the file at once; returns 0, or the system's error

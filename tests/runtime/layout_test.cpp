@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdint>
 #include <fstream>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,7 +78,8 @@ T number(std::string_view text) {
   return v;
 }
 
-void push(LayoutWriter& w, std::string_view kind, std::string_view text) {
+template <class W>
+void push(W& w, std::string_view kind, std::string_view text) {
   if (kind == "i4") {
     w << number<int>(text);
   } else if (kind == "r4") {
@@ -92,7 +95,8 @@ void push(LayoutWriter& w, std::string_view kind, std::string_view text) {
 
 // Values are separated by blanks; texts are quoted and may hold blanks; "n*v" is n copies of v;
 // in a mixed row each value is written kind:value.
-void push_values(LayoutWriter& w, const Row& row) {
+template <class W>
+void push_values(W& w, const Row& row) {
   std::string_view s = row.values;
   std::size_t i = 0;
   while (i < s.size()) {
@@ -136,6 +140,37 @@ TEST(LayoutWriter, MatchesGfortranReferenceTable) {
       w.finish();
     }
     EXPECT_EQ(out, row.expected + "\n")
+        << "line " << row.line << ": " << row.layout << " of " << row.values;
+  }
+}
+
+// Counts the values of a row of the table.
+struct ValueCounter {
+  std::size_t n = 0;
+  template <class T>
+  ValueCounter& operator<<(const T&) {
+    ++n;
+    return *this;
+  }
+};
+
+// The compiled form of every layout of the table that has one writes gfortran's records too.
+TEST(CompiledLayout, MatchesGfortranReferenceTable) {
+  for (const Row& row : load_table()) {
+    ValueCounter count;
+    push_values(count, row);
+    std::unique_ptr<CompiledLayout> compiled;
+    try {
+      compiled = std::make_unique<CompiledLayout>(row.layout, count.n);
+    } catch (const std::logic_error&) {
+      // A without a width, or a literal over a field: the layout engine's alone.
+      continue;
+    }
+    std::string out = "kept\n";
+    CompiledWriter w(*compiled, out);
+    push_values(w, row);
+    w.finish();
+    EXPECT_EQ(out, "kept\n" + row.expected + "\n")
         << "line " << row.line << ": " << row.layout << " of " << row.values;
   }
 }
@@ -207,46 +242,91 @@ TEST(LayoutWriter, WritesLongRowsWithReversion) {
   EXPECT_EQ(out.substr(first_end + 1), "  999.000 \n");
 }
 
-// A whole write of a list of numbers gives the records that LayoutWriter gives, at and around
-// the record boundaries, for the repeats of one field (the fast path) and for other layouts.
-TEST(AppendValues, WritesWhatTheLayoutWriterWrites) {
-  const std::vector<std::string> real_layouts = {"3(' ',F6.2)",   "3F6.2",        "2(' ',E12.7)",
-                                                 "(3(' ',F6.2))", "(' x',3F6.2)", "3(F6.1,' |')",
-                                                 "3(' ',G10.3)"};
-  const std::vector<std::string> integer_layouts = {"3I4", "3(' ',I4)", "(3I4.3)", "3(I4,'/')",
-                                                    "(' <',3I4)"};
-  for (std::size_t count : {0u, 1u, 2u, 3u, 4u, 6u, 7u}) {
-    std::vector<float> reals;
-    std::vector<std::int32_t> integers;
-    for (std::size_t k = 0; k < count; ++k) {
-      reals.push_back(static_cast<float>(k) * -12.345f + 3.0f);
-      integers.push_back(static_cast<std::int32_t>(k * 4567) - 3);
-    }
+// The compiled form against the layout engine: rows of numbers around the record boundaries,
+// values that overflow their fields, labelled rows with run-time counts, and rows that repeat.
+TEST(CompiledLayout, WritesWhatTheLayoutWriterWrites) {
+  const std::vector<std::string> real_layouts = {
+      "3(' ',F6.2)",  "3F6.2",        "2(' ',E12.7)",      "(3(' ',F6.2))",       "(' x',3F6.2)",
+      "3(F6.1,' |')", "3(' ',G10.3)", "(T3,'x',T1,3F6.1)", "(2X,F5.1,TR2,F5.1/)", "(F4.1,:,'|')"};
+  const std::vector<std::string> integer_layouts = {"3I4",       "3(' ',I4)",  "(3I4.3)",
+                                                    "3(I4,'/')", "(' <',3I4)", "(2I2,<k>I3)"};
+  const int counts[] = {4};
+  const float reals[] = {3.0f, -9.345f, 123456.7f, -0.0f, 0.004f, 1e30f, 3.0f};
+  const std::int32_t integers[] = {-3, 4564, 99999, 0, -12, 7, 7};
+  for (std::size_t n = 0; n <= std::size(reals); ++n) {
     for (const std::string& layout : real_layouts) {
-      SCOPED_TRACE(layout + " with " + std::to_string(count) + " values");
+      SCOPED_TRACE(layout + " with " + std::to_string(n) + " values");
       std::string slow = "kept\n", fast = "kept\n";
       {
         LayoutWriter w(layout, slow);
-        for (float v : reals) w << v;
+        for (std::size_t k = 0; k < n; ++k) w << reals[k];
       }
-      append_values(fast, Layout::get(layout), reals);
+      CompiledLayout(layout, n).append(fast, std::span(reals, n));
       EXPECT_EQ(fast, slow);
     }
     for (const std::string& layout : integer_layouts) {
-      SCOPED_TRACE(layout + " with " + std::to_string(count) + " values");
+      SCOPED_TRACE(layout + " with " + std::to_string(n) + " values");
       std::string slow, fast;
       {
-        LayoutWriter w(layout, slow);
-        for (std::int32_t v : integers) w << v;
+        LayoutWriter w(layout, slow, counts);
+        for (std::size_t k = 0; k < n; ++k) w << integers[k];
       }
-      append_values(fast, Layout::get(layout), integers);
+      CompiledLayout(layout, n, counts).append(fast, std::span(integers, n));
       EXPECT_EQ(fast, slow);
     }
   }
+}
+
+TEST(CompiledLayout, TakesMixedValuesOneByOneAndRunsOfThem) {
+  const CompiledLayout table("(2I4,<k>F5.0)", 5, std::vector<int>{3});
+  const float row[] = {12.0f, 12.0f, -3.5f};
   std::string out;
-  EXPECT_THROW(append_values(out, Layout::get("3I4"), std::vector<float>{1.5f}), std::logic_error);
-  EXPECT_THROW(append_values(out, Layout::get("3(' ',F6.2)"), std::vector<std::int32_t>{1}),
-               std::logic_error);
+  CompiledWriter w(table, out);
+  w << 100 << std::int16_t{2};
+  w.put_all<float>(row);
+  w.finish();
+  EXPECT_EQ(out, format_counted("(2I4,<k>F5.0)", {3}, 100, 2, 12.0f, 12.0f, -3.5f) + "\n");
+
+  const CompiledLayout mixed("(A3,A5,G9.2,G6.1,' ',A)", 4);
+  std::string text;
+  CompiledWriter m(mixed, text);
+  m << "abcdef" << Text<2>("xy") << 0.5 << 3;
+  EXPECT_THROW(CompiledLayout("(A3,A5,G9.2,G6.1,' ',A)", 5), std::logic_error)
+      << "A without a width has no fixed field";
+  m.finish();
+  EXPECT_EQ(text, format("(A3,A5,G9.2,G6.1,' ',A)", "abcdef", "xy", 0.5, 3) + "\n");
+}
+
+TEST(RowWriter, ReusesTheTextOfARepeatedRowOnly) {
+  RowWriter<float> rows("999(' ',F8.3)", 3);
+  const float zeros[] = {0.0f, 0.0f, 0.0f};
+  const float signed_zeros[] = {0.0f, -0.0f, 0.0f};
+  std::string out;
+  rows.append(out, zeros);
+  rows.append(out, zeros);
+  rows.append(out, signed_zeros);
+  rows.append(out, zeros);
+  const std::string zero_row = format("999(' ',F8.3)", 0.0f, 0.0f, 0.0f) + "\n";
+  EXPECT_EQ(out,
+            zero_row + zero_row + format("999(' ',F8.3)", 0.0f, -0.0f, 0.0f) + "\n" + zero_row);
+}
+
+TEST(CompiledLayout, RefusesWhatItCannotWrite) {
+  // A literal over a field written before it, and values of the wrong kind or number.
+  EXPECT_THROW(CompiledLayout("(I2,T1,'x')", 1), std::logic_error);
+  EXPECT_NO_THROW(CompiledLayout("(T5,'x',T2,I2)", 1)) << "a field over a literal is fine";
+  const CompiledLayout two("(I3,F5.1)", 2);
+  std::string out;
+  EXPECT_THROW(CompiledWriter(two, out) << 1.5f, std::logic_error);
+  EXPECT_THROW(CompiledWriter(two, out) << 1 << "x", std::logic_error);
+  CompiledWriter w(two, out);
+  w << 1;
+  EXPECT_THROW(w.finish(), std::logic_error);
+  w << 2.5f;
+  EXPECT_THROW(w << 3, std::logic_error);
+  const float one[] = {1.0f};
+  EXPECT_THROW(CompiledLayout("(F5.1)", 2).append(out, one), std::logic_error);
+  EXPECT_THROW(CompiledLayout("(<k>I3)", 1), std::logic_error) << "a missing run-time count";
 }
 
 TEST(Layout, RejectsMalformedLayouts) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 // Most editing is checked against gfortran's own output in layout_test (the reference table);
 // these tests sweep many values against printf where the two must agree, and cover what the
@@ -83,6 +84,45 @@ TEST(EditG, ChoosesTheFormWithTheBoundsOfTheValuesKind) {
   edit_g(as_double, static_cast<double>(just_below), 15, 7, 2);
   EXPECT_EQ(as_float, "  0.1000000    ");
   EXPECT_EQ(as_double, "  0.9999999E-01");
+}
+
+// What E editing makes of printf's "%.*e" text: 0.digits and the exponent one larger.
+std::string expected_exponent(double v, int w, int d) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*e", d - 1, std::fabs(v));
+  std::string text = buf;
+  std::string digits;
+  std::size_t k = 0;
+  for (; text[k] != 'e'; ++k)
+    if (text[k] != '.') digits.push_back(text[k]);
+  int exp = std::stoi(text.substr(k + 1)) + (v != 0 ? 1 : 0);
+  char tail[16];
+  std::snprintf(tail, sizeof tail, std::abs(exp) > 99 ? "%+04d" : "E%+03d", exp);
+  std::string body = std::string(std::signbit(v) ? "-" : "") + "0." + digits + tail;
+  if (static_cast<int>(body.size()) > w) return std::string(w, '*');
+  return std::string(w - body.size(), ' ') + body;
+}
+
+TEST(EditE, AgreesWithPrintfOverManyValuesAndDigitCounts) {
+  std::mt19937_64 gen(5);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  std::vector<double> values = {1.0,    0.5,     9.9999995, 99999.995, 0.125,     0.375,
+                                2.5e-7, 1e22,    1e-22,     123456789, 0.1,       1e15,
+                                1e-300, 3.0e300, 1e-310,    65504,     9999999.5, 0.99999994};
+  for (int i = 0; i < 40000; ++i) {
+    double v = mantissa(gen) * std::pow(10.0, exponent(gen));
+    values.push_back(i % 2 ? static_cast<double>(static_cast<float>(v)) : v);
+  }
+  // Values whose scaled form lies exactly halfway, such as 0.5 ulp ties at every digit count.
+  for (int k = 1; k < 2000; ++k) values.push_back(k + 0.5);
+  for (double v : values) {
+    for (int d : {1, 2, 3, 7, 9, 15, 16}) {
+      std::string got;
+      edit_e(got, v, d + 8, d);
+      ASSERT_EQ(got, expected_exponent(v, d + 8, d)) << v << " in E" << d + 8 << "." << d;
+    }
+  }
 }
 
 TEST(EditE, HandlesManyDigitsAndExponentWidths) {

@@ -102,6 +102,27 @@ TEST(Units, WriteAfterReadingCutsTheRest) {
   EXPECT_EQ(read_file("a.txt"), "1\n2\nx\n");
 }
 
+// Records formatted in the unit's own buffer behave as written ones: they replace what follows the
+// last record read, and a full block goes to the file at the commit.
+TEST(Units, RecordsFormattedInTheBufferAreWrittenLikeOthers) {
+  TempDir dir;
+  write_file("a.txt", "1\n2\n3\n");
+  UnitTable t;
+  t.open_or_stop(99, "a.txt", FileStatus::old_file);
+  std::string_view rec;
+  ASSERT_EQ(t.read_record(99, rec), IoStatus::ok);
+  t.buffer(99) += "x\n";
+  t.commit(99);
+  EXPECT_EQ(read_file("a.txt"), "1\n") << "a small buffer waits";
+  const std::string block((1 << 20) - 1, 'y');
+  t.buffer(99) += block + "\n";
+  t.commit(99);
+  EXPECT_EQ(read_file("a.txt"), "1\nx\n" + block + "\n");
+  t.write_line(99, "z");
+  t.close(99);
+  EXPECT_EQ(read_file("a.txt"), "1\nx\n" + block + "\nz\n");
+}
+
 TEST(Units, RewindThenRewriteLeavesNoStaleTail) {
   TempDir dir;
   UnitTable t;
@@ -262,7 +283,7 @@ TEST(Units, FileSizeAndSameFile) {
 // A file that may not be written: one opened by name is read, and a write to it fails naming the
 // reason; a unit written without being opened must be able to write its fort file.
 TEST(UnitsDeathTest, AFileThatMayNotBeWrittenFailsWithPermissionDenied) {
-  auto write_to = [](bool opened_by_name) {
+  auto write_to = [](bool opened_by_name, bool in_place = false) {
     test::become_unprivileged();
     int status = 0;
     {
@@ -276,7 +297,11 @@ TEST(UnitsDeathTest, AFileThatMayNotBeWrittenFailsWithPermissionDenied) {
           std::string_view rec;
           if (t.read_record(1004, rec) != IoStatus::ok || rec != "kept") status = 3;
         }
-        t.write_line(1004, "1 2");
+        if (in_place) {
+          t.buffer(1004) += "1 2\n";
+        } else {
+          t.write_line(1004, "1 2");
+        }
       } catch (const Stop& s) {
         std::fprintf(stderr, "%s\n", s.what());
         status = s.exit_status();
@@ -288,6 +313,8 @@ TEST(UnitsDeathTest, AFileThatMayNotBeWrittenFailsWithPermissionDenied) {
               "I/O error: write failed \\(Permission denied\\) unit 1004, file fort.1004");
   EXPECT_EXIT(write_to(false), testing::ExitedWithCode(2),
               "I/O error: cannot open \\(Permission denied\\) unit 1004, file fort.1004");
+  EXPECT_EXIT(write_to(true, true), testing::ExitedWithCode(2),
+              "I/O error: write failed \\(Permission denied\\) unit 1004, file fort.1004");
 }
 
 // Records wait in a buffer: a full disk shows when the unit is closed, and the close says so.
