@@ -7,6 +7,7 @@
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
+#include "runtime/truncate.h"
 
 namespace zel {
 
@@ -44,7 +45,7 @@ float distance(int d, std::int64_t k) {
 // taken so that the next cell along the direction comes before the cell itself.
 void runs_in_direction(int d, const std::int32_t* reach,
                        const std::vector<std::int64_t>& lake_cells, std::int32_t ycount,
-                       std::int32_t xcount, std::vector<std::int32_t>& run) {
+                       std::int32_t xcount, std::int32_t* run) {
   const int dr = kRowStep[d], dc = kColStep[d];
   const std::int64_t step = std::int64_t{dr} * xcount + dc;
   auto measure = [&](std::int64_t c) {
@@ -52,7 +53,7 @@ void runs_in_direction(int d, const std::int32_t* reach,
     const auto i = static_cast<std::int32_t>(c % xcount + 1);
     const bool continues =
         may_visit(dr, dc, j + dr, i + dc, ycount, xcount) && reach[c + step] == reach[c];
-    run[static_cast<std::size_t>(c)] = continues ? run[static_cast<std::size_t>(c + step)] + 1 : 0;
+    run[c] = continues ? run[c + step] + 1 : 0;
   };
   if (dr > 0 || (dr == 0 && dc > 0)) {  // the next cell lies later in storage order
     std::for_each(lake_cells.rbegin(), lake_cells.rend(), measure);
@@ -62,24 +63,27 @@ void runs_in_direction(int d, const std::int32_t* reach,
 }
 
 // The listing of one direction in the run log: its heading, then the rows from the north, each
-// value cut to its whole part.
-void write_listing(const ModelState& s, Runtime& rt, int d) {
+// value cut to its whole part. A row without a lake grid holds only zeros: its plane is not read.
+void write_listing(const ModelState& s, Runtime& rt, int d, const std::vector<bool>& has_fetch) {
   rt.units.write_line(unit::log, list_line(kHeading[d]));
-  std::string record;
+  const auto columns = static_cast<std::size_t>(s.xcount);
+  RowWriter<std::int32_t> rows("(999I5)", columns);
+  const std::vector<std::int32_t> zeros(columns, 0);
+  std::vector<std::int32_t> whole(columns);
   for (std::int32_t j = s.ycount; j >= 1; --j) {
-    record.clear();
-    LayoutWriter w("(999I5)", record);
-    for (std::int32_t i = 1; i <= s.xcount; ++i)
-      w << static_cast<std::int64_t>(s.FETCH_2D(j, i, d));
-    w.finish();
-    rt.units.write(unit::log, record);
+    if (has_fetch[static_cast<std::size_t>(j)]) {
+      for (std::int32_t i = 1; i <= s.xcount; ++i)
+        whole[static_cast<std::size_t>(i - 1)] = truncated_int(s.FETCH_2D(j, i, d));
+    }
+    rows.append(rt.units.buffer(unit::log), has_fetch[static_cast<std::size_t>(j)] ? whole : zeros);
+    rt.units.commit(unit::log);
   }
 }
 
 }  // namespace
 
-void compute_fetch(const Ranks& ranks, const Array2<std::int32_t>& IREACH_2D,
-                   Array3<float>& FETCH_2D) {
+std::vector<bool> compute_fetch(const Ranks& ranks, const Array2<std::int32_t>& IREACH_2D,
+                                Array3<float>& FETCH_2D) {
   const std::int32_t ycount = ranks.ycount, xcount = ranks.xcount;
   const std::int32_t* reach = cell_data(IREACH_2D, ycount, xcount);
   if (FETCH_2D.dim1() != ycount || FETCH_2D.dim2() != xcount || FETCH_2D.dim3() != 8)
@@ -97,14 +101,17 @@ void compute_fetch(const Ranks& ranks, const Array2<std::int32_t>& IREACH_2D,
       lake_grids.push_back(c);
   }
 
-  std::vector<std::int32_t> run(static_cast<std::size_t>(cells), 0);
+  // Zero-filled storage whose pages are touched only around the lake cells.
+  Array1<std::int32_t> run("run", cells);
   for (int d = 1; d <= 8; ++d) {
-    runs_in_direction(d, reach, lake_cells, ycount, xcount, run);
+    runs_in_direction(d, reach, lake_cells, ycount, xcount, run.data());
     const float start = is_diagonal_code(d) ? 0.7f : 0.5f;
     float* plane = FETCH_2D.data() + (d - 1) * cells;
-    for (std::int64_t c : lake_grids)
-      plane[c] = distance(d, run[static_cast<std::size_t>(c)]) + start;
+    for (std::int64_t c : lake_grids) plane[c] = distance(d, run.data()[c]) + start;
   }
+  std::vector<bool> has_fetch(static_cast<std::size_t>(ycount) + 1, false);
+  for (std::int64_t c : lake_grids) has_fetch[static_cast<std::size_t>(c / xcount + 1)] = true;
+  return has_fetch;
 }
 
 void ftch(ModelState& s, Runtime& rt) {
@@ -116,8 +123,8 @@ void ftch(ModelState& s, Runtime& rt) {
 
   if (s.FETCH_2D.allocated()) stop_run(kAllocationFailed);
   s.FETCH_2D.allocate(s.ycount, s.xcount, 8, kAllocationFailed);
-  compute_fetch(ranks_of(s), s.IREACH_2D, s.FETCH_2D);
-  for (int d = 1; d <= 8; ++d) write_listing(s, rt, d);
+  const std::vector<bool> has_fetch = compute_fetch(ranks_of(s), s.IREACH_2D, s.FETCH_2D);
+  for (int d = 1; d <= 8; ++d) write_listing(s, rt, d, has_fetch);
 }
 
 }  // namespace zel

@@ -26,19 +26,24 @@ void report_map_errors(const std::vector<MapError>& errors, Runtime& rt, std::in
   }
 }
 
+// fort.1004: every basin grid and the grid it drains into.
 void write_links(const ModelState& s, Runtime& rt) {
+  const CompiledLayout line(list_line_layout(0, 2), 2);
   for (std::int32_t n = 1; n <= s.naa; ++n) {
-    rt.units.write_line(unit::links, list_line(n, s.NEXT_2D(s.YYY(n), s.XXX(n))));
+    CompiledWriter w(line, rt.units.buffer(unit::links));
+    w << n << s.NEXT_2D(s.YYY(n), s.XXX(n));
+    w.finish();
+    rt.units.commit(unit::links);
   }
 }
 
-// The point of a cell: halfway across its width, a quarter of its height above its southern edge.
-// x depends on the column alone and y on the row alone, so each is edited once, as free-form
-// output edits it, and the lines are put together from those texts: free-form items follow one
-// another without a separator.
+// The free-form line of a cell: x, y, rank, receiving rank and flow-order level. The point of a
+// cell lies halfway across its width, a quarter of its height above its southern edge; x depends
+// on the column alone and y on the row alone, so each is edited once and placed in the lines as
+// it stands.
 class PointLines {
  public:
-  explicit PointLines(const ModelState& s) : s_(s) {
+  explicit PointLines(const ModelState& s) : s_(s), line_(list_line_layout(2, 3), 5) {
     const float x0 = s.xorigin + 0.5f * s.xdelta, y0 = s.yorigin + 0.25f * s.ydelta;
     for (std::int32_t i = 1; i <= s.xcount; ++i)
       x_.push_back(item(list_line(x0 + static_cast<float>(i - 1) * s.xdelta)));
@@ -46,41 +51,44 @@ class PointLines {
       y_.push_back(item(list_line(y0 + static_cast<float>(j - 1) * s.ydelta)));
   }
 
-  // x, y, rank, receiving rank and flow-order level of cell (j, i).
-  const std::string& line(std::int32_t j, std::int32_t i) {
-    line_.assign(1, ' ');
-    line_ += x_.at(static_cast<std::size_t>(i - 1));
-    line_ += y_.at(static_cast<std::size_t>(j - 1));
-    line_ += item(list_line(s_.RANK_2D(j, i), s_.NEXT_2D(j, i), s_.ORDER_2D(j, i)));
-    return line_;
+  // Appends the line of cell (j, i) to `out`.
+  void append(std::string& out, std::int32_t j, std::int32_t i) const {
+    CompiledWriter w(line_, out);
+    w.put_edited(x_.at(static_cast<std::size_t>(i - 1)));
+    w.put_edited(y_.at(static_cast<std::size_t>(j - 1)));
+    w << s_.RANK_2D(j, i) << s_.NEXT_2D(j, i) << s_.ORDER_2D(j, i);
+    w.finish();
   }
 
  private:
-  // A free-form line without the blank that starts it.
+  // A free-form item: its line without the blank that starts it.
   static std::string item(const std::string& line) { return line.substr(1); }
 
   const ModelState& s_;
+  CompiledLayout line_;
   std::vector<std::string> x_, y_;
-  std::string line_;
 };
 
 // next.xyz: every cell, from the southern row up and from west to east.
 void write_cell_points(const ModelState& s, Runtime& rt) {
-  PointLines points(s);
+  const PointLines points(s);
   rt.units.open_or_stop(unit::next_points, "next.xyz", FileStatus::replace);
   for (std::int32_t j = 1; j <= s.ycount; ++j) {
-    for (std::int32_t i = 1; i <= s.xcount; ++i)
-      rt.units.write_line(unit::next_points, points.line(j, i));
+    for (std::int32_t i = 1; i <= s.xcount; ++i) {
+      points.append(rt.units.buffer(unit::next_points), j, i);
+      rt.units.commit(unit::next_points);
+    }
   }
   rt.units.close(unit::next_points);
 }
 
 // rank_n2.xyz: the basin grids in rank order.
 void write_grid_points(const ModelState& s, Runtime& rt) {
-  PointLines points(s);
+  const PointLines points(s);
   rt.units.open_or_stop(unit::rank_points, "rank_n2.xyz", FileStatus::replace);
   for (std::int32_t n = 1; n <= s.naa; ++n) {
-    rt.units.write_line(unit::rank_points, points.line(s.YYY(n), s.XXX(n)));
+    points.append(rt.units.buffer(unit::rank_points), s.YYY(n), s.XXX(n));
+    rt.units.commit(unit::rank_points);
   }
   rt.units.close(unit::rank_points);
 }

@@ -146,8 +146,9 @@ std::vector<MapError> link_grids(ModelState& s, float slopemin);
 // directions, in cell sides, into FETCH_2D (ycount x xcount x 8, zero elsewhere): the length of
 // the unbroken line of cells of the same reach that starts at the neighbour in that direction,
 // plus 0.5 (orthogonal) or 0.7 (diagonal). Lines never step onto the outermost row or column on
-// the side they move towards.
-void compute_fetch(const Ranks& ranks, const Array2<std::int32_t>& IREACH_2D,
-                   Array3<float>& FETCH_2D);
+// the side they move towards. Returns which rows (1..ycount) hold a lake grid: the other rows of
+// every plane stay 0, and untouched.
+std::vector<bool> compute_fetch(const Ranks& ranks, const Array2<std::int32_t>& IREACH_2D,
+                                Array3<float>& FETCH_2D);
 
 }  // namespace zel

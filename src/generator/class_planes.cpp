@@ -1,6 +1,7 @@
 #include "generator/class_planes.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,9 +12,6 @@
 namespace zel {
 
 namespace {
-
-// A listing of a large grid goes to the run log in pieces of about this size.
-constexpr std::size_t kFlushSize = std::size_t{1} << 20;
 
 void check_same_grid(const Array3<float>& a, const Array3<float>& b) {
   if (a.dim1() != b.dim1() || a.dim2() != b.dim2()) {
@@ -93,24 +91,16 @@ void normalise_to_fractions(Array3<float>& a, std::int64_t classes) {
 
 void write_plane_rows(const ModelState& s, Runtime& rt, const Array3<float>& a, std::int64_t k,
                       std::string_view layout, RowOrder order) {
-  const Layout& l = Layout::get(layout);
   // At least the 999 of the family's layouts, so that narrower grids give the same records, and
   // more than a row, so that a row of any width is one record that ends as a narrow one does.
   const int repeat[] = {std::max(999, s.xcount + 1)};
-  std::string out;
+  RowWriter<float> rows(layout, static_cast<std::size_t>(s.xcount), repeat);
   for (std::int32_t n = 1; n <= s.ycount; ++n) {
     const std::int32_t i = order == RowOrder::south_first ? n : s.ycount - n + 1;
-    {
-      LayoutWriter w(l, out, repeat);
-      const float* row = &a(i, 1, k);
-      for (std::int32_t j = 0; j < s.xcount; ++j) w << row[j];
-    }
-    if (out.size() >= kFlushSize) {
-      rt.units.write(unit::log, out);
-      out.clear();
-    }
+    rows.append(rt.units.buffer(unit::log),
+                std::span(&a(i, 1, k), static_cast<std::size_t>(s.xcount)));
+    rt.units.commit(unit::log);
   }
-  rt.units.write(unit::log, out);
 }
 
 }  // namespace zel

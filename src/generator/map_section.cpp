@@ -17,9 +17,6 @@ namespace zel {
 
 namespace {
 
-// A table of a large grid goes to the run log in pieces of about this size.
-constexpr std::size_t kFlushSize = std::size_t{1} << 20;
-
 template <class T>
 void check_shape(const ModelState& s, const Array2<T>& grid) {
   if (grid.rows() < s.ycount || grid.cols() < s.xcount) {
@@ -118,41 +115,38 @@ void read_section(ModelState& s, Runtime& rt, const MapSectionMember& m, Array2<
   }
 }
 
-// `row(i)` gives the xcount values of row i.
+// `row(i)` gives the xcount values of row i. The rows go straight into the run log's buffer
+// through the compiled row layout.
 template <class RowOf>
 void write_table(const ModelState& s, Runtime& rt, const GridTable& t, RowOf row) {
-  std::string out;
+  std::string& head = rt.units.buffer(unit::log);
   for (const std::string& line : t.heading) {
-    out += line;
-    out += '\n';
+    head += line;
+    head += '\n';
   }
   // At least the 999 of the older layouts, so that narrower grids give the same records.
   const int repeat[] = {std::max(999, s.xcount + 2)};
   const Layout& header = Layout::get(t.header_layout);
   {
-    LayoutWriter w(header, out, repeat);
+    LayoutWriter w(header, head, repeat);
     w << t.corner << t.corner;
     for (std::int32_t j = 1; j <= s.xcount; ++j) w << j;
   }
   {
-    LayoutWriter w(header, out, repeat);
+    LayoutWriter w(header, head, repeat);
     w << s.xcount + 1 << s.xcount + 1;
     for (std::int64_t j = 1; j <= s.xcount; ++j) w << (j - 1) * s.al_km_int + s.jxmin;
   }
-  const Layout& row_layout = Layout::get(t.row_layout);
+  rt.units.commit(unit::log);
+  const auto columns = static_cast<std::size_t>(s.xcount);
+  const CompiledLayout rows(t.row_layout, columns + (t.row_labels ? 2 : 0), repeat);
   for (std::int32_t i = s.ycount; i >= 1; --i) {
-    {
-      LayoutWriter w(row_layout, out, repeat);
-      if (t.row_labels) w << (std::int64_t{i} - 1) * s.al_km_int + s.iymin << i;
-      const auto* values = row(i);
-      for (std::int32_t j = 0; j < s.xcount; ++j) w << values[j];
-    }
-    if (out.size() >= kFlushSize) {
-      rt.units.write(unit::log, out);
-      out.clear();
-    }
+    CompiledWriter w(rows, rt.units.buffer(unit::log));
+    if (t.row_labels) w << (std::int64_t{i} - 1) * s.al_km_int + s.iymin << i;
+    w.put_all(std::span(row(i), columns));
+    w.finish();
+    rt.units.commit(unit::log);
   }
-  rt.units.write(unit::log, out);
 }
 
 }  // namespace

@@ -20,9 +20,6 @@ namespace zel {
 
 namespace {
 
-// The buffers are handed to their unit whenever they grow past this size.
-constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
-
 bool is_latlong(const ModelState& s) {
   return s.COORDSYS == Text10("LATLONG");
 }
@@ -203,23 +200,36 @@ void put_fractions(W& w, const ModelState& s, std::int32_t i, std::int32_t j) {
   for (std::int32_t k = 1; k <= s.ntype; ++k) w << s.ACLASS_3D(i, j, k);
 }
 
+// The record layouts, compiled for the values of a record: 13 (new table) or 12 (old table)
+// before the fractions.
 struct RecordLayouts {
-  const Layout& new_large =
-      Layout::get("(4I5,F10.0,F10.2,F10.7,F10.3,F7.0,I5,F10.5,2I5,TR3,<k>F5.2)");
-  const Layout& new_small =
-      Layout::get("(4I5,F10.3,F10.5,F10.7,F10.3,F7.0,I5,F10.5,2I5,TR3,<k>F5.2)");
-  const Layout& old_large = Layout::get("(3I5,F10.0,F10.2,F10.7,F7.1,5I5,<k>F5.2)");
-  const Layout& old_small = Layout::get("(3I5,F10.3,F10.5,F10.7,F7.1,5I5,<k>F5.2)");
+  explicit RecordLayouts(std::span<const int> fractions)
+      : new_large(kNewLarge, 13 + fraction_count(fractions), fractions),
+        new_small(kNewSmall, 13 + fraction_count(fractions), fractions),
+        old_large(kOldLarge, 12 + fraction_count(fractions), fractions),
+        old_small(kOldSmall, 12 + fraction_count(fractions), fractions) {}
+
+  static constexpr std::string_view kNewLarge =
+      "(4I5,F10.0,F10.2,F10.7,F10.3,F7.0,I5,F10.5,2I5,TR3,<k>F5.2)";
+  static constexpr std::string_view kNewSmall =
+      "(4I5,F10.3,F10.5,F10.7,F10.3,F7.0,I5,F10.5,2I5,TR3,<k>F5.2)";
+  static constexpr std::string_view kOldLarge = "(3I5,F10.0,F10.2,F10.7,F7.1,5I5,<k>F5.2)";
+  static constexpr std::string_view kOldSmall = "(3I5,F10.3,F10.5,F10.7,F7.1,5I5,<k>F5.2)";
+  static std::size_t fraction_count(std::span<const int> fractions) {
+    return static_cast<std::size_t>(std::max(fractions[0], 0));
+  }
+
+  CompiledLayout new_large, new_small, old_large, old_small;
 };
 
 void append_records(const ModelState& s, std::int32_t n, const RecordLayouts& layouts,
-                    std::span<const int> fractions, std::string& new_out, std::string& old_out) {
+                    std::string& new_out, std::string& old_out) {
   const std::int32_t i = s.YYY(n), j = s.XXX(n);
   const float da = s.DA_2D(i, j);
   const bool large = da > 10.0f;
   const std::int32_t row = i - s.srows, col = j - s.wcols;
   {
-    LayoutWriter w(large ? layouts.new_large : layouts.new_small, new_out, fractions);
+    CompiledWriter w(large ? layouts.new_large : layouts.new_small, new_out);
     w << s.NEWRANK(n) << s.NEWNEXT(n) << row << col << da << s.BNKFLL_2D(i, j) << s.SLOPE_2D(i, j)
       << s.ELV_2D(i, j) << s.CH_LENGTH_2D(i, j) << s.IAK(i, j) << s.SL1(n) << s.ICHNL_2D(i, j)
       << s.IREACH_2D(i, j);
@@ -227,7 +237,7 @@ void append_records(const ModelState& s, std::int32_t n, const RecordLayouts& la
     w.finish();
   }
   {
-    LayoutWriter w(large ? layouts.old_large : layouts.old_small, old_out, fractions);
+    CompiledWriter w(large ? layouts.old_large : layouts.old_small, old_out);
     w << s.NEWRANK(n) << row << col << da << s.BNKFLL_2D(i, j) << s.SLOPE_2D(i, j) << s.ELV_2D(i, j)
       << s.IAK(i, j) << s.IROUGH_2D(i, j) << s.ICHNL_2D(i, j) << s.NEWNEXT(n) << s.IREACH_2D(i, j);
     put_fractions(w, s, i, j);
@@ -235,26 +245,21 @@ void append_records(const ModelState& s, std::int32_t n, const RecordLayouts& la
   }
 }
 
-// One record in each table per kept grid, in the order of the ranks before renumbering.
+// One record in each table per kept grid, in the order of the ranks before renumbering, straight
+// into the buffers of both units.
 void write_records(ModelState& s, Runtime& rt) {
   const std::int32_t zeroed = grid_with_drainage_area_zeroed(s);
-  const RecordLayouts layouts;
   const int fractions[] = {s.ntype + 2};
-  std::string new_out, old_out;
+  const RecordLayouts layouts(fractions);
   for (std::int32_t n = 1; n <= s.na; ++n) {
     const std::int32_t i = s.YYY(n), j = s.XXX(n);
     if (n == zeroed) s.DA_2D(i, j) = 0.0f;
     if (s.RANK_2D(i, j) < 1) continue;
-    append_records(s, n, layouts, fractions, new_out, old_out);
-    if (new_out.size() >= kFlushBytes) {
-      rt.units.write(unit::new_format, new_out);
-      rt.units.write(unit::old_format, old_out);
-      new_out.clear();
-      old_out.clear();
-    }
+    append_records(s, n, layouts, rt.units.buffer(unit::new_format),
+                   rt.units.buffer(unit::old_format));
+    rt.units.commit(unit::new_format);
+    rt.units.commit(unit::old_format);
   }
-  rt.units.write(unit::new_format, new_out);
-  rt.units.write(unit::old_format, old_out);
 }
 
 }  // namespace

@@ -20,15 +20,6 @@ namespace zel {
 
 namespace {
 
-// The log of a large grid goes out in pieces of about this size.
-constexpr std::size_t kFlushSize = std::size_t{1} << 20;
-
-void flush_if_large(Runtime& rt, std::string& out) {
-  if (out.size() < kFlushSize) return;
-  rt.units.write(unit::log, out);
-  out.clear();
-}
-
 void add_line(std::string& out, const std::string& line) {
   out += line;
   out += '\n';
@@ -64,12 +55,13 @@ std::vector<std::int32_t> receiving_grids(const ModelState& s) {
 void log_grids_before_cut(const ModelState& s, Runtime& rt) {
   const std::vector<std::int32_t> next_of = receiving_grids(s);
   const std::int32_t lg = s.no_outlets + 1;
-  std::string out;
+  const CompiledLayout line(list_line_layout(0, 6), 6);
   for (std::int32_t n = 1; n <= s.na; ++n) {
-    append_list_line(out, {n, lg, s.YYY(n), s.XXX(n), -n, -next_of[static_cast<std::size_t>(n)]});
-    flush_if_large(rt, out);
+    CompiledWriter w(line, rt.units.buffer(unit::log));
+    w << n << lg << s.YYY(n) << s.XXX(n) << -n << -next_of[static_cast<std::size_t>(n)];
+    w.finish();
+    rt.units.commit(unit::log);
   }
-  rt.units.write(unit::log, out);
 }
 
 // An outlet of the sub-watershed must be a grid of the map.
@@ -114,22 +106,19 @@ void cut_at_inlet_grids(const ModelState& s, Runtime& rt, KeptGrids& kept) {
 }
 
 // One table row in the layout (9995I5).
-void append_table_row(std::string& out, const Layout& layout,
-                      const std::vector<std::int32_t>& row) {
-  LayoutWriter w(layout, out);
-  for (std::int32_t v : row) w << v;
-}
-
 // The kept grids with their old ranks and receiving grids, 0 elsewhere, from the southern row up.
 void log_kept_grids(const ModelState& s, Runtime& rt, const KeptGrids& kept) {
-  const Layout& layout = Layout::get("(9995I5)");
   const std::size_t columns = static_cast<std::size_t>(s.xcount);
+  RowWriter<std::int32_t> rows("(9995I5)", columns);
   // Whether each cell holds a grid that is not kept, for the second table.
   std::vector<std::uint8_t> dropped(static_cast<std::size_t>(s.ycount) * columns, 0);
   std::vector<std::int32_t> row(columns);
-  std::string out;
-  add_line(out, list_line(std::string(53, '*')));
-  add_line(out, list_line("rank"));
+  auto write_row = [&] {
+    rows.append(rt.units.buffer(unit::log), row);
+    rt.units.commit(unit::log);
+  };
+  rt.units.write_line(unit::log, list_line(std::string(53, '*')));
+  rt.units.write_line(unit::log, list_line("rank"));
   for (std::int32_t i = 1; i <= s.ycount; ++i) {
     const std::int32_t* rank = s.RANK_2D.row(i);
     std::uint8_t* dropped_row = dropped.data() + static_cast<std::size_t>(i - 1) * columns;
@@ -138,18 +127,15 @@ void log_kept_grids(const ModelState& s, Runtime& rt, const KeptGrids& kept) {
       dropped_row[j] = rank[j] >= 1 && !shown;
       row[j] = shown ? rank[j] : 0;
     }
-    append_table_row(out, layout, row);
-    flush_if_large(rt, out);
+    write_row();
   }
-  add_line(out, list_line("next"));
+  rt.units.write_line(unit::log, list_line("next"));
   for (std::int32_t i = 1; i <= s.ycount; ++i) {
     const std::int32_t* next = s.NEXT_2D.row(i);
     const std::uint8_t* dropped_row = dropped.data() + static_cast<std::size_t>(i - 1) * columns;
     for (std::size_t j = 0; j < columns; ++j) row[j] = dropped_row[j] ? 0 : std::max(next[j], 0);
-    append_table_row(out, layout, row);
-    flush_if_large(rt, out);
+    write_row();
   }
-  rt.units.write(unit::log, out);
 }
 
 }  // namespace

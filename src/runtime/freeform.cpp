@@ -464,24 +464,37 @@ void read_values(RecordSource& src, std::span<int> out) {
 
 // ---- output
 
+namespace {
+
+// A 4-byte integer takes I12, a 2-byte integer I7, a real G15.7E2.
+constexpr int kIntegerWidth = 12;
+constexpr int kShortWidth = 7;
+constexpr int kRealWidth = 15, kRealDigits = 7, kRealExponent = 2;
+
+}  // namespace
+
 ListLine& ListLine::operator<<(int v) {
-  edit_i(s_, v, 12);
+  edit_i(s_, v, kIntegerWidth);
   return *this;
 }
 
-void append_list_line(std::string& out, std::initializer_list<int> values) {
-  if (values.size() != 0) out += ' ';
-  for (int v : values) edit_i(out, v, 12);
-  out += '\n';
+std::string list_line_layout(int reals, int integers) {
+  std::string layout = "(' '";
+  if (reals > 0) {
+    layout += "," + std::to_string(reals) + "G" + std::to_string(kRealWidth) + "." +
+              std::to_string(kRealDigits) + "E" + std::to_string(kRealExponent);
+  }
+  if (integers > 0) layout += "," + std::to_string(integers) + "I" + std::to_string(kIntegerWidth);
+  return layout + ")";
 }
 
 ListLine& ListLine::operator<<(std::int16_t v) {
-  edit_i(s_, v, 7);
+  edit_i(s_, v, kShortWidth);
   return *this;
 }
 
 ListLine& ListLine::operator<<(float v) {
-  edit_g(s_, v, 15, 7, 2);
+  edit_g(s_, v, kRealWidth, kRealDigits, kRealExponent);
   return *this;
 }
 

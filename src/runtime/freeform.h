@@ -100,9 +100,10 @@ class ListLine {
   std::string s_;
 };
 
-// Appends the free-form line of the 4-byte integers `values`, with its record end, to `out`: the
-// same text as list_line(values...) + '\n', for writing millions of lines without a string each.
-void append_list_line(std::string& out, std::initializer_list<int> values);
+// The layout of a free-form line of `reals` 4-byte reals followed by `integers` 4-byte integers
+// (at least one value): its records are the text of list_line of those values. Lines written by
+// the million go through its compiled form.
+std::string list_line_layout(int reals, int integers);
 
 // The free-form line of `items`: list_line("passed line 1375") gives " passed line 1375".
 // A write with no values gives an empty line.

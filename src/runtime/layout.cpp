@@ -718,6 +718,10 @@ void CompiledWriter::too_few_values() {
   throw std::logic_error("compiled layout: fewer values than fields");
 }
 
+void CompiledWriter::wrong_width() {
+  throw std::logic_error("compiled layout: an edited value of another width than its field");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Input
 

@@ -151,6 +151,15 @@ class CompiledWriter {
     return *this << v.view();
   }
 
+  // A value edited before for a field edited alike, placed as it stands: a text of exactly the
+  // field's width, such as the edit of a coordinate shared by many records.
+  CompiledWriter& put_edited(std::string_view text) {
+    const Field& f = take();
+    if (text.size() != static_cast<std::size_t>(f.w)) wrong_width();
+    std::memcpy(base_ + f.at, text.data(), text.size());
+    return *this;
+  }
+
   // The next values.size() fields.
   template <class T>
   CompiledWriter& put_all(std::span<const T> values) {
@@ -187,6 +196,7 @@ class CompiledWriter {
   void put(const Field& f, std::string_view v);
   [[noreturn]] static void too_many_values();
   [[noreturn]] static void too_few_values();
+  [[noreturn]] static void wrong_width();
 
   char* base_;
   const Field* next_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/layout.h"
 #include "runtime/stop.h"
 
 namespace zel {
@@ -403,11 +404,23 @@ TEST(ListLine, Columns) {
   for (const Case& c : cases) EXPECT_EQ(c.line, c.expected);
 }
 
-TEST(ListLine, AppendedLinesOfIntegersReadAsTheirListLines) {
-  std::string out = "x\n";
-  append_list_line(out, {1, -2, 2147483647});
-  append_list_line(out, {});
-  EXPECT_EQ(out, "x\n" + list_line(1, -2, 2147483647) + "\n" + list_line() + "\n");
+// Lines written by the million through the compiled line layout read as their list lines, with
+// values that take their whole field or overflow it.
+TEST(ListLine, CompiledLinesReadAsTheirListLines) {
+  const float x = -1.25e-3f, y = 123456789.0f, huge = 3.4e38f;
+  const int i = 1, j = -2, k = 2147483647;
+  std::string out;
+  const CompiledLayout line(list_line_layout(3, 3), 6);
+  CompiledWriter w(line, out);
+  w << x << y << huge << i << j << k;
+  w.finish();
+  EXPECT_EQ(out, list_line(x, y, huge, i, j, k) + "\n");
+  std::string ints;
+  CompiledLayout(list_line_layout(0, 2), 2).append(ints, std::vector<std::int32_t>{-7, 0});
+  EXPECT_EQ(ints, list_line(-7, 0) + "\n");
+  std::string reals;
+  CompiledLayout(list_line_layout(1, 0), 1).append(reals, std::vector<float>{0.5f});
+  EXPECT_EQ(reals, list_line(0.5f) + "\n");
 }
 
 }  // namespace
