@@ -26,10 +26,19 @@ void report_map_errors(const std::vector<MapError>& errors, Runtime& rt, std::in
   }
 }
 
+// Grids in rank order lie scattered over the grid: the lines in rank order ask for the cells of
+// the grid this many ranks on to be brought into the cache while they write one.
+constexpr std::int32_t kLookAhead = 32;
+
+void prefetch_cell(const ModelState& s, const Array2<std::int32_t>& a, std::int32_t n) {
+  if (n <= s.na) a.prefetch(s.YYY(n), s.XXX(n));
+}
+
 // fort.1004: every basin grid and the grid it drains into.
 void write_links(const ModelState& s, Runtime& rt) {
   const CompiledLayout line(list_line_layout(0, 2), 2);
   for (std::int32_t n = 1; n <= s.naa; ++n) {
+    prefetch_cell(s, s.NEXT_2D, n + kLookAhead);
     CompiledWriter w(line, rt.units.buffer(unit::links));
     w << n << s.NEXT_2D(s.YYY(n), s.XXX(n));
     w.finish();
@@ -49,6 +58,14 @@ class PointLines {
       x_.push_back(item(list_line(x0 + static_cast<float>(i - 1) * s.xdelta)));
     for (std::int32_t j = 1; j <= s.ycount; ++j)
       y_.push_back(item(list_line(y0 + static_cast<float>(j - 1) * s.ydelta)));
+  }
+
+  // Asks for the cell of grid n to be brought into the cache (grids in rank order lie scattered).
+  void prefetch(std::int32_t n) const {
+    if (n > s_.na) return;
+    const std::int32_t j = s_.YYY(n), i = s_.XXX(n);
+    for (const Array2<std::int32_t>* a : {&s_.RANK_2D, &s_.NEXT_2D, &s_.ORDER_2D})
+      a->prefetch(j, i);
   }
 
   // Appends the line of cell (j, i) to `out`.
@@ -87,6 +104,7 @@ void write_grid_points(const ModelState& s, Runtime& rt) {
   const PointLines points(s);
   rt.units.open_or_stop(unit::rank_points, "rank_n2.xyz", FileStatus::replace);
   for (std::int32_t n = 1; n <= s.naa; ++n) {
+    points.prefetch(n + kLookAhead);
     points.append(rt.units.buffer(unit::rank_points), s.YYY(n), s.XXX(n));
     rt.units.commit(unit::rank_points);
   }

@@ -245,6 +245,22 @@ void append_records(const ModelState& s, std::int32_t n, const RecordLayouts& la
   }
 }
 
+// The records go in rank order, which scatters their cells over the grids: the cells of the
+// record this many ranks on are asked for while one is written, so that the memory works ahead.
+constexpr std::int32_t kLookAhead = 32;
+
+void prefetch_record(const ModelState& s, std::int32_t n) {
+  if (n > s.na) return;
+  const std::int32_t i = s.YYY(n), j = s.XXX(n);
+  s.RANK_2D.prefetch(i, j);
+  for (const Array2<float>* a :
+       {&s.DA_2D, &s.BNKFLL_2D, &s.SLOPE_2D, &s.ELV_2D, &s.CH_LENGTH_2D, &s.FRAC_2D, &s.AREAMET})
+    a->prefetch(i, j);
+  for (const Array2<std::int32_t>* a : {&s.IAK, &s.ICHNL_2D, &s.IREACH_2D, &s.IROUGH_2D})
+    a->prefetch(i, j);
+  for (std::int32_t k = 1; k <= s.ntype + 1; ++k) s.ACLASS_3D.prefetch(i, j, k);
+}
+
 // One record in each table per kept grid, in the order of the ranks before renumbering, straight
 // into the buffers of both units.
 void write_records(ModelState& s, Runtime& rt) {
@@ -252,6 +268,7 @@ void write_records(ModelState& s, Runtime& rt) {
   const int fractions[] = {s.ntype + 2};
   const RecordLayouts layouts(fractions);
   for (std::int32_t n = 1; n <= s.na; ++n) {
+    prefetch_record(s, n + kLookAhead);
     const std::int32_t i = s.YYY(n), j = s.XXX(n);
     if (n == zeroed) s.DA_2D(i, j) = 0.0f;
     if (s.RANK_2D(i, j) < 1) continue;

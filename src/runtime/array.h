@@ -28,6 +28,17 @@ namespace zel {
 // millions of cells costs a few hundred page faults rather than tens of thousands.
 void prefer_huge_pages(void* p, std::size_t bytes);
 
+// Asks for element `offset` of the storage at `data` to be brought into the cache. A prefetch never
+// faults, so an offset outside the storage (a cell past the edge) costs nothing but a wasted
+// request; the address is formed as an integer, as no pointer may point outside the storage.
+// (The request is made unconditionally: the compiler drops a prefetch behind a test.)
+template <class T>
+void prefetch_address(const T* data, std::int64_t offset) {
+  const std::uintptr_t at =
+      reinterpret_cast<std::uintptr_t>(data) + static_cast<std::uintptr_t>(offset) * sizeof(T);
+  __builtin_prefetch(reinterpret_cast<const void*>(at));
+}
+
 // Checks that a product of extents can be allocated; stops with `message` otherwise.
 std::size_t checked_size(std::initializer_list<std::int64_t> extents, const std::string& message);
 
@@ -161,6 +172,11 @@ class Array2 {
   bool contains(std::int64_t i, std::int64_t j) const {
     return i >= 1 && i <= n1_ && j >= 1 && j <= n2_;
   }
+  // Asks for element (i, j) to be brought into the cache: a loop that visits the cells in an order
+  // scattered over the grid asks for those of a few steps ahead.
+  void prefetch(std::int64_t i, std::int64_t j) const {
+    prefetch_address(data(), (i - 1) * n2_ + (j - 1));
+  }
 
   void fill(const T& v) { std::fill(data_.data(), data_.data() + data_.size(), v); }
   // Row i as contiguous storage of cols() elements.
@@ -206,6 +222,11 @@ class Array3 {
   const T& operator()(std::int64_t i, std::int64_t j, std::int64_t k) const {
     return const_cast<Array3&>(*this)(i, j, k);
   }
+  // As Array2::prefetch.
+  void prefetch(std::int64_t i, std::int64_t j, std::int64_t k) const {
+    prefetch_address(data(), ((k - 1) * n1_ + (i - 1)) * n2_ + (j - 1));
+  }
+
   void fill(const T& v) { std::fill(data_.data(), data_.data() + data_.size(), v); }
   T* data() { return data_.data(); }
   const T* data() const { return data_.data(); }

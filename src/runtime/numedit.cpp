@@ -70,6 +70,29 @@ char* put_digits(char* end, std::uint64_t n, int count) {
   return first;
 }
 
+// The number of decimal digits of n (at least one).
+int digit_count(std::uint64_t n) {
+  int count = 1;
+  for (; n >= 100; n /= 100) count += 2;
+  return count + (n >= 10 ? 1 : 0);
+}
+
+// Blanks over the field, in a few word stores for the usual narrow fields.
+void fill_blanks(char* field, int w) {
+  constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (w > 16) {
+    std::memset(field, ' ', static_cast<std::size_t>(w));
+  } else if (w >= 8) {
+    std::memcpy(field, kBlanks, 8);
+    std::memcpy(field + w - 8, kBlanks, 8);
+  } else if (w >= 4) {
+    std::memcpy(field, kBlanks, 4);
+    std::memcpy(field + w - 4, kBlanks, 4);
+  } else {
+    for (int i = 0; i < w; ++i) field[i] = ' ';
+  }
+}
+
 void stars(char* field, int w) {
   std::memset(field, '*', static_cast<std::size_t>(w));
 }
@@ -78,7 +101,7 @@ void stars(char* field, int w) {
 void right_justify(char* field, int w, const char* text, std::size_t len) {
   if (len > static_cast<std::size_t>(w)) return stars(field, w);
   const std::size_t blanks = static_cast<std::size_t>(w) - len;
-  std::memset(field, ' ', blanks);
+  fill_blanks(field, static_cast<int>(blanks));
   std::memcpy(field + blanks, text, len);
 }
 
@@ -223,19 +246,34 @@ bool edit_f_single(char* field, double v, int w, int d) {
   if (!(scaled < kLimit)) return false;
   // Below 2^52 adding and taking away 2^52 rounds to an integer, ties to even.
   constexpr double kTwo52 = 4503599627370496.0;
-  const auto n = static_cast<std::uint64_t>((scaled + kTwo52) - kTwo52);
-  const std::uint64_t unit = kIntegerPowersOfTen[static_cast<std::size_t>(d)];
-  char text[32];
-  char* const end = text + sizeof text;
-  // The decimals, the point, then the whole digits (at least one) before it.
-  char* point = put_digits(end, n % unit, d) - 1;
-  *point = '.';
-  char* first = put_digits(point, n / unit);
-  // The zero before the point is dropped when the field has no room for it, if digits follow.
+  auto n = static_cast<std::uint64_t>((scaled + kTwo52) - kTwo52);
+  // The whole digits (at least one) before the point; the zero before the point is dropped when
+  // the field has no room for it, if digits follow.
   const bool neg = std::signbit(v);
-  if (first + 1 == point && *first == '0' && d > 0 && (end - first) + neg > w) ++first;
-  if (neg) *--first = '-';
-  right_justify(field, w, first, static_cast<std::size_t>(end - first));
+  const int whole_digits = std::max(digit_count(n) - d, 1);
+  const bool whole_is_zero = n < kIntegerPowersOfTen[static_cast<std::size_t>(d)];
+  int len = neg + whole_digits + 1 + d;
+  const bool drop_zero = whole_is_zero && d > 0 && len > w;
+  len -= drop_zero ? 1 : 0;
+  if (len > w) {
+    stars(field, w);
+    return true;
+  }
+  fill_blanks(field, w - len);
+  // From the right: the decimals, the point, the whole digits and the sign.
+  char* p = field + w;
+  int k = d;
+  for (; k >= 2; k -= 2, n /= 100) {
+    p -= 2;
+    put_pair(p, n % 100);
+  }
+  if (k == 1) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  *--p = '.';
+  if (!drop_zero) p = put_digits(p, n);
+  if (neg) *--p = '-';
   return true;
 }
 
@@ -243,21 +281,20 @@ bool edit_f_single(char* field, double v, int w, int d) {
 
 void edit_i(char* field, std::int64_t v, int w, int m) {
   if (w <= 0) return;
-  std::uint64_t magnitude =
+  const std::uint64_t magnitude =
       v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  char buf[24];
-  char* const end = buf + sizeof buf;
-  char* const first = m == 0 && v == 0 ? end : put_digits(end, magnitude);  // Iw.0: zero is blank
-  const int n = static_cast<int>(end - first);
+  const int n = m == 0 && v == 0 ? 0 : digit_count(magnitude);  // Iw.0 writes zero as blanks
   const int zeros = m > n ? m - n : 0;
   const int need = (v < 0) + zeros + n;
   if (need > w) return stars(field, w);
-  char* p = field;
-  std::memset(p, ' ', static_cast<std::size_t>(w - need));
-  p += w - need;
-  if (v < 0) *p++ = '-';
-  std::memset(p, '0', static_cast<std::size_t>(zeros));
-  std::memcpy(p + zeros, first, static_cast<std::size_t>(n));
+  fill_blanks(field, w - need);
+  char* p = field + w;
+  if (n > 0) p = put_digits(p, magnitude);
+  if (zeros > 0) {
+    p -= zeros;
+    std::memset(p, '0', static_cast<std::size_t>(zeros));
+  }
+  if (v < 0) *--p = '-';
 }
 
 // The zero before the point is dropped when the field has no room for it, but only when digits
