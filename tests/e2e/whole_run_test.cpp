@@ -99,6 +99,7 @@ TEST(WholeRun, EndingsBeforeTheClosingReport) {
     int status;
     std::string err, last_shown;  // the message, and the end of the console
     std::vector<std::string> written, not_written;
+    bool empty_reach_file = false;
   };
   std::vector<std::string> rivers_after_the_first = profile_files();
   rivers_after_the_first.erase(rivers_after_the_first.begin(), rivers_after_the_first.begin() + 2);
@@ -111,7 +112,8 @@ TEST(WholeRun, EndingsBeforeTheClosingReport) {
        "Normal ending @ 3807\n",
        lines({" Please see zel_info.txt for information re: this run"}),
        {"1D_reach_locations.xyz", "new_shd.r2c", "kzr_spec.new", "new.pdl"},
-       profile_files()},
+       profile_files(),
+       true},
       // A second receiving cell at the north-east corner, higher than basin grids and draining
       // into one of them: as rank 7 it is a grid of zero fraction with a receiving grid.
       {"a zero-fraction grid with a receiving grid",
@@ -149,6 +151,7 @@ TEST(WholeRun, EndingsBeforeTheClosingReport) {
     for (const std::string& name : c.written) EXPECT_TRUE(std::filesystem::exists(name)) << name;
     for (const std::string& name : c.not_written)
       EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    if (c.empty_reach_file) EXPECT_EQ(read_file("1D_reach_locations.xyz"), "");
   }
 }
 
