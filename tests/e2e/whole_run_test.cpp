@@ -151,7 +151,9 @@ TEST(WholeRun, EndingsBeforeTheClosingReport) {
     for (const std::string& name : c.written) EXPECT_TRUE(std::filesystem::exists(name)) << name;
     for (const std::string& name : c.not_written)
       EXPECT_FALSE(std::filesystem::exists(name)) << name;
-    if (c.empty_reach_file) EXPECT_EQ(read_file("1D_reach_locations.xyz"), "");
+    if (c.empty_reach_file) {
+      EXPECT_EQ(read_file("1D_reach_locations.xyz"), "");
+    }
   }
 }
 
