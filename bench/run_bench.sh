@@ -6,10 +6,10 @@
 # Environment: RUNS (runs per map, default 3; the median is reported), BENCH_DIR (work folder,
 # default build/bench-run), SEED (map seed, default 1).
 #
-# For each size it builds a map with the mapgen tool, the answers file that goes with it and the
-# console answers of the bundled example, runs zel RUNS times in that folder (the files of the
-# previous run removed first) and prints the median wall time, the seconds per million cells and
-# the peak memory (resident set, from GNU time when it is installed).
+# For each size it builds a map with the mapgen tool, the answers file that goes with it, and the
+# class table and the console answers of the bundled example, runs zel RUNS times in that folder
+# (the files of the previous run removed first) and prints the median wall time, the seconds per
+# million cells and the peak memory (resident set, from GNU time when it is installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -40,14 +40,14 @@ for size in "${sizes[@]}"; do
   dir="$work/$size"
   mkdir -p "$dir"
   "$mapgen" --quiet --size "$size" --seed "$seed" --answers "$dir/zel_responses.txt" "$dir/dora.map"
-  cp examples/console_answers.txt "$dir/"
+  cp examples/console_answers.txt examples/class_combine.csv "$dir/"
   times=()
   peaks=()
   status=0
   for ((i = 1; i <= runs; i++)); do
     # Each run starts from the set-up alone, as a user's first run would.
     find "$dir" -maxdepth 1 -type f ! -name dora.map ! -name zel_responses.txt \
-      ! -name console_answers.txt -delete
+      ! -name console_answers.txt ! -name class_combine.csv -delete
     start=$(date +%s.%N)
     status=0
     if [ -n "$gnu_time" ]; then

@@ -25,7 +25,14 @@ void run_generator(ModelState& s, Runtime& rt, const std::vector<std::string>& a
   settle_output_window(s, rt);
   set_up_parameter_set(s, rt);
   clear_window_outside_grids(s, rt);
-  rt.console.write_line(list_line("zel: the run ends here: its later phases are not built yet"));
+  write_shd_tables(s, rt);
+  write_shd_header(s, rt);
+  write_shd_frames(s, rt);
+  write_elevation_grids(s, rt);
+  write_templates(s, rt);
+  check_grids_and_locate_reaches(s, rt);
+  write_river_profiles(s, rt);
+  write_closing_report(s, rt);
 }
 
 namespace {

@@ -1,7 +1,9 @@
-// The map generator's promises: one outlet that every basin cell reaches strictly downhill, blank
-// surroundings, consistent attributes, and map files in both layouts that read back as the grids.
+// The map generator's promises: one outlet that every basin cell reaches strictly downhill through
+// the one cell that drains into it, blank surroundings, consistent attributes, and map files in
+// both layouts that read back as the grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +48,7 @@ std::string describe(const MapOptions& o) {
          std::to_string(o.seed);
 }
 
-TEST(MapgenTest, EveryBasinCellDrainsStrictlyDownhillToTheOneOutlet) {
+TEST(MapgenTest, EveryBasinCellDrainsStrictlyDownhillToTheOneOutletThroughOneCell) {
   for (const MapOptions& o : option_table()) {
     SCOPED_TRACE(describe(o));
     GeneratedMap m = zel::mapgen::generate_map(o);
@@ -59,6 +61,7 @@ TEST(MapgenTest, EveryBasinCellDrainsStrictlyDownhillToTheOneOutlet) {
     std::vector<int> reaches(m.cell_count(), 0);
     reaches[outlet] = 1;
     std::int64_t basin = 0;
+    std::vector<std::size_t> receives;  // the receiving cell of every basin cell
     for (int row = 1; row <= m.ycount; ++row) {
       for (int col = 1; col <= m.xcount; ++col) {
         std::size_t k = m.index(row, col);
@@ -78,9 +81,12 @@ TEST(MapgenTest, EveryBasinCellDrainsStrictlyDownhillToTheOneOutlet) {
         std::size_t to = m.index(to_row, to_col);
         ASSERT_LT(m.elevation[to], m.elevation[k]) << row << "," << col;
         ASSERT_TRUE(to == outlet || m.fraction[to] > 0) << row << "," << col;
+        receives.push_back(to);
       }
     }
     EXPECT_EQ(basin, m.basin_cells);
+    EXPECT_EQ(std::count(receives.begin(), receives.end(), outlet), 1)
+        << "exactly one basin cell drains into the outlet";
     const std::int64_t region =
         static_cast<std::int64_t>(o.xcount - 2 * o.margin) * (o.ycount - 2 * o.margin);
     EXPECT_LT(basin, region) << "the basin must not be the whole rectangle";

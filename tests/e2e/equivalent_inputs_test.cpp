@@ -24,7 +24,9 @@ struct SetUp {
 
 struct Outputs {
   int status = -1;
-  std::map<std::string, std::string> files;  // every file of the folder but the inputs
+  // Every file of the folder but the inputs, the clock stamps left out: runs a second apart
+  // stamp their files apart.
+  std::map<std::string, std::string> files;
 };
 
 Outputs run(const SetUp& in) {
@@ -37,7 +39,7 @@ Outputs run(const SetUp& in) {
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     const std::string name = entry.path().filename().string();
     if (name != "dora.map" && name != "zel_responses.txt" && !in.others.count(name)) {
-      out.files[name] = test::read_file(entry.path());
+      out.files[name] = test::without_clock_stamps(test::read_file(entry.path()));
     }
   }
   return out;

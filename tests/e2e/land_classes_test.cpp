@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/closing_lines.h"
 #include "support/answers_file.h"
 #include "support/run_zel.h"
 #include "support/strings.h"
@@ -39,7 +40,7 @@ TEST(LandClassesRun, AClassTableRegroupsTheClassesToTheirFractions) {
                    "water,Water,2,2,open\nimpervious,Impervious,3,2,open\n");
   test::RunResult r = test::run_zel(typed());
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(r.out.ends_with(" zel: the run ends here: its later phases are not built yet\n"));
+  EXPECT_TRUE(r.out.ends_with(test::lines(test::clean_closing_report_lines()))) << r.out;
   const std::string log = test::read_file("zel_info.txt");
   // The north-west cell: forest 80, water and impervious 10 + 10 = 20, of which 5% is kept:
   // 80 + 20 x 0.95 = 99 and 1. The south-west cell: 60 + 40 x 0.95 = 98 and 2.

@@ -36,4 +36,16 @@ inline std::vector<std::string> joined(const std::vector<std::vector<std::string
   return all;
 }
 
+// The console's last lines on the normal end of a run whose map has no errors: the map-error count,
+// the rename notice, the disclaimer, the closing banner and the pointer to the run log.
+inline std::vector<std::string> clean_closing_report_lines() {
+  const std::string count = " No. of errors found in the map file =            0";
+  return joined({{"", count, count, count, "", " new_shd.r2c has been written",
+                  " Please rename new_shd.r2c or replace the dora_shd.r2c ", "", ""},
+                 disclaimer_lines(),
+                 {""},
+                 banner_lines("*     Program ZEL Version 10.10     Aug. 29, 2023      *"),
+                 {"", " Please see file zel_info.txt for information re: this run"}});
+}
+
 }  // namespace zel::test

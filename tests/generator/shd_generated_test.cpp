@@ -1,40 +1,16 @@
 // The watershed file of generated basins against what the generator knows of them independently.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "generator/generated_basin.h"
 #include "generator/phases.h"
+#include "support/r2c_frames.h"
 #include "support/state_fixture.h"
 
 namespace zel {
 namespace {
-
-// The values of frame `number` (counted from 1) of a file with frame header lines, each row of
-// the window one record (no row is wider than 999 values here), southern row first.
-std::vector<std::vector<double>> frame_values(const std::string& text, int number) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line) && !line.starts_with(":EndHeader")) {
-  }
-  std::vector<std::vector<double>> rows;
-  int frame = 0;
-  while (std::getline(in, line)) {
-    if (line.starts_with("#")) {
-      ++frame;
-      continue;
-    }
-    if (frame != number) continue;
-    std::vector<double> row;
-    std::istringstream values(line);
-    for (std::string v; values >> v;) row.push_back(std::strtod(v.c_str(), nullptr));
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 // The drainage area of every cell of the written file against the generator's own accumulation
 // (in double precision, by its own walk of the flow paths): equal to single-precision rounding
@@ -52,7 +28,7 @@ TEST(ShdGenerated, TheDrainageAreaFrameAgreesWithAnIndependentAccumulation) {
     write_shd_header(r.s, r.rt);
     write_shd_frames(r.s, r.rt);
     r.rt.units.flush_all();
-    const auto rows = frame_values(test::read_file("new_shd.r2c"), 3);
+    const auto rows = test::frame_values(test::read_file("new_shd.r2c"), 3);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(map.ycount));
     for (int j = 1; j <= map.ycount; ++j) {
       ASSERT_EQ(rows[j - 1].size(), static_cast<std::size_t>(map.xcount));

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/strings.h"
 
 namespace zel::test {
 
@@ -25,6 +28,11 @@ inline std::vector<std::string> answers_file_lines() {
       "nca_classes(1-3)(choice_2)    0",
       "create_max|mean.r2c_y~n       n",
   };
+}
+
+// The answers file's text with the lines numbered (from 1) in `changes` replaced.
+inline std::string answers_file(const std::vector<std::pair<int, std::string>>& changes = {}) {
+  return lines(with_lines(answers_file_lines(), changes));
 }
 
 }  // namespace zel::test

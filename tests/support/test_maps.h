@@ -2,7 +2,10 @@
 // for them: the older map converted into fort.40, and the tables and echoes of the run log.
 #pragma once
 
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/text.h"
 #include "support/strings.h"
@@ -12,6 +15,19 @@ namespace zel::test {
 
 inline std::string map_fixture(const std::string& name) {
   return read_file(std::string(ZEL_TEST_DATA) + "/maps/" + name);
+}
+
+// The map fixture `name` with each `from` text replaced by its `to` text (the first time it
+// stands in the map), for a map that differs from a fixture in a few values.
+inline std::string map_fixture_with(
+    const std::string& name, const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::string map = map_fixture(name);
+  for (const auto& [from, to] : changes) {
+    const std::size_t at = map.find(from);
+    if (at == std::string::npos) throw std::logic_error(name + " does not hold " + from);
+    map.replace(at, from.size(), to);
+  }
+  return map;
 }
 
 // The run log's echo of the EnSim map's top lines: the second and the third comment line and the

@@ -66,9 +66,11 @@ struct Terrain {
 // Builds the filled terrain of the basin. The basin's outline is an ellipse standing on the
 // outlet, bent by random harmonics and made ragged by a fractal; inside it a valley rises from
 // the outlet towards a ridge along the outline under a fractal surface. A priority flood from the
-// outlet alone (level 0, lower than everything) through the cells inside the outline raises every
-// cell it reaches to at least one step above the cell it came from, so each has a strictly lower
-// neighbour; then each cell's code names its steepest lower neighbour among the cells reached.
+// outlet alone (level 0, lower than everything), through its lowest neighbour (the mouth) and then
+// the cells inside the outline, raises every cell it reaches to at least one step above the cell
+// it came from, so each has a strictly lower neighbour; then each cell's code names its steepest
+// lower neighbour among the cells reached, the outlet being a choice for the mouth alone, so
+// exactly one cell drains into the outlet.
 Terrain build_terrain(const MapOptions& options, const Region& region, int outlet_row,
                       int outlet_col, double step);
 

@@ -9,7 +9,8 @@
 // step per cell, so every basin cell has a strictly lower neighbour on its way out, and each
 // cell's direction code names its steepest lower neighbour. Around the basin the map is blank:
 // elevation 0 (never ranked), fraction 0, direction 0. The outlet itself is the receiving cell
-// just outside the basin: elevation 0.001 and fraction 0, lower than every basin cell.
+// just outside the basin: elevation 0.001 and fraction 0, lower than every basin cell; exactly
+// one basin cell, the outlet's lowest neighbour, drains into it, so the rivers meet before it.
 //
 // Grids are stored row by row with row 1 the southern row and column 1 the western column, the
 // way the program addresses cells; the map file lists the northern row first.

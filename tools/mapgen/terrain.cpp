@@ -84,23 +84,44 @@ Terrain build_terrain(const MapOptions& o, const Region& region, int outlet_row,
   inside[at(outlet_row, outlet_col)] = 1;
   if (outlet_row + 1 <= region.row1) inside[at(outlet_row + 1, outlet_col)] = 1;
 
-  // Priority flood from the outlet alone, through the cells inside the outline: cells leave the
-  // queue lowest first, and each cell reached from a neighbour stands at least one step above it,
-  // so every cell reached has a strictly lower neighbour on a path to the outlet, and the flood
-  // order never goes down. Levels are whole steps, so the queue is a list of cells per level.
+  // The mouth: the one basin cell that drains into the outlet, its lowest neighbour inside the
+  // outline (the one to the north when that is among the lowest). A program that follows the
+  // rivers down to the outlet needs a single cell there.
+  const std::size_t outlet = at(outlet_row, outlet_col);
+  int mouth_row = outlet_row + 1, mouth_col = outlet_col;  // inside the outline, as set above
+  for (int d = 1; d <= 8; ++d) {
+    int nr = outlet_row + kRowStep[d], nc = outlet_col + kColStep[d];
+    if (!region.contains(nr, nc) || !inside[at(nr, nc)]) continue;
+    if (raw[local(nr, nc)] < raw[local(mouth_row, mouth_col)]) {
+      mouth_row = nr;
+      mouth_col = nc;
+    }
+  }
+  const std::size_t mouth = at(mouth_row, mouth_col);
+
+  // Priority flood from the outlet alone, through the mouth and then the cells inside the
+  // outline: cells leave the queue lowest first, and each cell reached from a neighbour stands at
+  // least one step above it, so every cell reached has a strictly lower neighbour on a path to the
+  // outlet, and the flood order never goes down. Every cell but the mouth is reached from a cell
+  // other than the outlet, so it has such a neighbour besides the outlet. Levels are whole steps,
+  // so the queue is a list of cells per level.
   std::vector<std::vector<std::int32_t>> bucket;
   auto push = [&](std::size_t k, std::int32_t level) {
     t.level[k] = level;
     if (static_cast<std::size_t>(level) >= bucket.size()) bucket.resize(level + 1024);
     bucket[static_cast<std::size_t>(level)].push_back(static_cast<std::int32_t>(k));
   };
-  push(at(outlet_row, outlet_col), 0);
+  push(outlet, 0);
   for (std::size_t level = 0; level < bucket.size(); ++level) {
     // Cells pushed from here on go to higher levels, so this list no longer grows.
     std::vector<std::int32_t> cells;
     cells.swap(bucket[level]);
     for (std::int32_t k : cells) {
       t.order.push_back(k);
+      if (static_cast<std::size_t>(k) == outlet) {
+        push(mouth, std::max(raw[local(mouth_row, mouth_col)], 1));
+        continue;
+      }
       int row = k / xc + 1, col = k % xc + 1;
       for (int d = 1; d <= 8; ++d) {
         int nr = row + kRowStep[d], nc = col + kColStep[d];
@@ -112,7 +133,8 @@ Terrain build_terrain(const MapOptions& o, const Region& region, int outlet_row,
     }
   }
 
-  // Steepest lower neighbour among the cells reached; of equal slopes the first code wins.
+  // Steepest lower neighbour among the cells reached, the outlet for the mouth alone; of equal
+  // slopes the first code wins.
   const double diagonal = std::sqrt(2.0);
   for (int r = region.row0; r <= region.row1; ++r) {
     for (int c = region.col0; c <= region.col1; ++c) {
@@ -124,7 +146,7 @@ Terrain build_terrain(const MapOptions& o, const Region& region, int outlet_row,
         int nr = r + kRowStep[d], nc = c + kColStep[d];
         if (!region.contains(nr, nc)) continue;
         std::int32_t below = t.level[at(nr, nc)];
-        if (below < 0) continue;
+        if (below < 0 || (at(nr, nc) == outlet && k != mouth)) continue;
         int drop = t.level[k] - below;
         if (drop <= 0) continue;
         double slope = (d % 2 == 1) ? drop / diagonal : drop;
@@ -137,7 +159,7 @@ Terrain build_terrain(const MapOptions& o, const Region& region, int outlet_row,
     }
   }
   // The outlet passes its water on southwards, out of the region.
-  t.code[at(outlet_row, outlet_col)] = 4;
+  t.code[outlet] = 4;
   return t;
 }
 
