@@ -59,6 +59,9 @@ void write_shd_frames(ModelState& s, Runtime& rt);
 // elevation_grids.cpp: elv_means.r2c and elv_max.r2c, the mean and the largest DEM elevation of
 // every cell of the kept window, when DEM statistics were computed.
 void write_elevation_grids(ModelState& s, Runtime& rt);
+// channel_parameters.cpp: new_ch_par.r2c, the routing parameters of every basin grid on the
+// kept window, one frame per parameter, when a parameter file was read.
+void write_channel_parameters(ModelState& s, Runtime& rt);
 // templates.cpp: the output-selection template kzr_spec.new and the point-data template new.pdl.
 void write_templates(ModelState& s, Runtime& rt);
 // final_checks.cpp: the wetland-split reminder, the fatal zero-fraction check, the reach count and
@@ -69,8 +72,5 @@ void check_grids_and_locate_reaches(ModelState& s, Runtime& rt);
 void write_river_profiles(ModelState& s, Runtime& rt);
 // closing_report.cpp: the map-error count, the disclaimer and the banner of the normal end.
 void write_closing_report(const ModelState& s, Runtime& rt);
-// channel_parameters.cpp: new_ch_par.r2c, the routing parameters of every basin grid on the
-// kept window, one frame per parameter, when a parameter file was read.
-void write_channel_parameters(ModelState& s, Runtime& rt);
 
 }  // namespace zel

@@ -29,6 +29,7 @@ void run_generator(ModelState& s, Runtime& rt, const std::vector<std::string>& a
   write_shd_header(s, rt);
   write_shd_frames(s, rt);
   write_elevation_grids(s, rt);
+  write_channel_parameters(s, rt);
   write_templates(s, rt);
   check_grids_and_locate_reaches(s, rt);
   write_river_profiles(s, rt);
