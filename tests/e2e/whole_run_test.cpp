@@ -22,7 +22,7 @@ using test::read_file;
 
 const std::string kExamples = std::string(ZEL_SOURCE_DIR) + "/examples/";
 const std::vector<std::string> kExampleInputs = {"dora.map", "zel_responses.txt",
-                                                 "class_combine.csv"};
+                                                 "class_combine.csv", "dora_par.csv"};
 
 std::set<std::string> files_of_folder() {
   std::set<std::string> names;
@@ -61,7 +61,7 @@ TEST(WholeRun, TheBundledExampleRunsToItsNormalEnd) {
   std::set<std::string> expected = {
       "new_shd.r2c", "new_format.shd", "old_format.shd", "zel_info.txt", "kzr_spec.new",
       "new.pdl",     "next.xyz",       "rank_n2.xyz",    "fort.1004",    "1D_reach_locations.xyz",
-      "ssdata.out"};
+      "ssdata.out",  "new_ch_par.r2c", "fort.63",        "fort.98"};
   for (const std::string& name : kExampleInputs) expected.insert(name);
   for (const std::string& name : profile_files()) expected.insert(name);
   // As lines, so that a failure shows the whole lists.
