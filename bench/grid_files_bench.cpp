@@ -14,6 +14,7 @@
 #include "model/model_state.h"
 #include "runtime/clock.h"
 #include "runtime/runtime.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ void count_cells(benchmark::State& state) {
 }
 
 void write_r2c_2000x2000(benchmark::State& state) {
+  // The writer logs its closing lines to units 51 and 98 (fort.51, fort.98): a folder of its own.
+  zel::test::TempDir dir;
   zel::FixedClock clock("20240115", "093000.000");
   zel::Runtime rt(clock);
   zel::ModelState s;

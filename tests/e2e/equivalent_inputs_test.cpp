@@ -159,7 +159,8 @@ TEST(EquivalentInputs, TheExampleGivesByteIdenticalOutputs) {
   expect_same_outputs({test::read_file(examples + "dora.map"),
                        test::read_file(examples + "zel_responses.txt"),
                        test::read_file(examples + "console_answers.txt"),
-                       {{"class_combine.csv", test::read_file(examples + "class_combine.csv")}}});
+                       {{"class_combine.csv", test::read_file(examples + "class_combine.csv")},
+                        {"dora_par.csv", test::read_file(examples + "dora_par.csv")}}});
 }
 
 TEST(EquivalentInputs, AGeneratedMapGivesByteIdenticalOutputs) {

@@ -3,15 +3,11 @@
 // slopes of 0 or below, and the frame header lines left out on request.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "mapgen/mapgen.h"
 #include "runtime/freeform.h"
-#include "runtime/text.h"
 #include "support/answers_file.h"
 #include "support/r2c_frames.h"
 #include "support/run_zel.h"
