@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -22,34 +23,42 @@ inline std::string fit(std::string_view s, std::size_t n) {
   return r;
 }
 
+// The characters are held in place, so that an array of texts is one block of fixed-width
+// records rather than a string object (and a heap block for longer texts) per element.
 template <std::size_t N>
 class Text {
  public:
-  Text() : s_(N, ' ') {}
-  Text(std::string_view v) : s_(fit(v, N)) {}  // NOLINT: converts like an assignment
+  Text() { std::memset(c_, ' ', N); }
+  Text(std::string_view v) { assign(v); }  // NOLINT: converts like an assignment
   Text(const char* v) : Text(std::string_view(v)) {}
   Text& operator=(std::string_view v) {
-    s_ = fit(v, N);
+    assign(v);
     return *this;
   }
   Text& operator=(const char* v) { return *this = std::string_view(v); }
 
   static constexpr std::size_t length() { return N; }
-  const std::string& str() const { return s_; }
-  std::string_view view() const { return s_; }
-  operator std::string_view() const { return s_; }  // NOLINT
+  std::string str() const { return std::string(c_, N); }
+  std::string_view view() const { return std::string_view(c_, N); }
+  operator std::string_view() const { return view(); }  // NOLINT
   // Without trailing blanks: the name to open, the word to compare.
-  std::string_view trimmed() const { return trim_right(s_); }
-  char operator[](std::size_t i) const { return s_[i]; }
+  std::string_view trimmed() const { return trim_right(view()); }
+  char operator[](std::size_t i) const { return c_[i]; }
   // The first n characters (n <= N).
-  std::string_view first(std::size_t n) const { return std::string_view(s_).substr(0, n); }
+  std::string_view first(std::size_t n) const { return view().substr(0, n); }
 
-  friend bool operator==(const Text& a, const Text& b) { return a.s_ == b.s_; }
+  friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
   // Compares as fixed-length texts do: the shorter is taken as blank-padded.
   friend bool operator==(const Text& a, std::string_view b) { return a.trimmed() == trim_right(b); }
 
  private:
-  std::string s_;
+  // `v` cut or blank-padded to exactly N characters (`v` may lie in this text's own storage).
+  void assign(std::string_view v) {
+    const std::size_t n = v.size() < N ? v.size() : N;
+    if (n > 0) std::memmove(c_, v.data(), n);
+    std::memset(c_ + n, ' ', N - n);
+  }
+  char c_[N];
 };
 
 }  // namespace zel
