@@ -2,7 +2,10 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace zel {
@@ -28,7 +31,35 @@ std::string bounds(std::initializer_list<std::int64_t> idx, std::initializer_lis
   stop_io(std::string("Index out of bounds: array ") + name + " index " + where);
 }
 
+struct ArrayTally {
+  std::int64_t held = 0, most = 0, all = 0;
+};
+
+ArrayTally& tally() {
+  static ArrayTally t;
+  return t;
+}
+
+void write_tally() {
+  const char* path = std::getenv("ZEL_ARRAY_BYTES");
+  if (path == nullptr || *path == '\0') return;
+  if (std::FILE* f = std::fopen(path, "w")) {
+    std::fprintf(f, "%lld %lld\n", static_cast<long long>(tally().most),
+                 static_cast<long long>(tally().all));
+    std::fclose(f);
+  }
+}
+
 }  // namespace
+
+void note_array_bytes(std::int64_t delta) {
+  static const bool reported = std::atexit(write_tally) == 0;
+  (void)reported;
+  ArrayTally& t = tally();
+  t.held += delta;
+  t.most = std::max(t.most, t.held);
+  if (delta > 0) t.all += delta;
+}
 
 void index_error(const char* name, std::int64_t i, std::int64_t n) {
   fail(name, bounds({i}, {n}));

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "runtime/stop.h"
@@ -39,6 +40,38 @@ void prefetch_address(const T* data, std::int64_t offset) {
   __builtin_prefetch(reinterpret_cast<const void*>(at));
 }
 
+// The bytes of array storage a run holds, counted so that its peak memory can be set against
+// what its arrays need: when the environment names a file in ZEL_ARRAY_BYTES, the run writes
+// there at its end the most bytes held at once and the bytes allocated in all.
+void note_array_bytes(std::int64_t delta);
+
+// The byte count of one array's storage, kept in the run's tally as it changes hands.
+class CountedBytes {
+ public:
+  CountedBytes() = default;
+  CountedBytes(const CountedBytes& o) : n_(o.n_) { note_array_bytes(n_); }
+  CountedBytes(CountedBytes&& o) noexcept : n_(std::exchange(o.n_, 0)) {}
+  CountedBytes& operator=(const CountedBytes& o) {
+    set(o.n_);
+    return *this;
+  }
+  CountedBytes& operator=(CountedBytes&& o) noexcept {
+    if (this != &o) {
+      set(0);
+      n_ = std::exchange(o.n_, 0);
+    }
+    return *this;
+  }
+  ~CountedBytes() { note_array_bytes(-n_); }
+  void set(std::int64_t n) {
+    note_array_bytes(n - n_);
+    n_ = n;
+  }
+
+ private:
+  std::int64_t n_ = 0;
+};
+
 // Checks that a product of extents can be allocated; stops with `message` otherwise.
 std::size_t checked_size(std::initializer_list<std::int64_t> extents, const std::string& message);
 
@@ -53,6 +86,7 @@ class ZeroedStorage {
   void reset(std::size_t n, const std::string& fail) {
     try {
       v_.assign(n, T{});
+      counted_.set(static_cast<std::int64_t>(n * sizeof(T)));
     } catch (const std::bad_alloc&) {
       stop_run(fail);
     } catch (const std::length_error&) {
@@ -65,6 +99,7 @@ class ZeroedStorage {
 
  private:
   std::vector<T> v_;
+  CountedBytes counted_;
 };
 
 template <class T>
@@ -85,12 +120,14 @@ class ZeroedStorage<T, true> {
   void reset(std::size_t n, const std::string& fail) {
     p_.reset();
     n_ = 0;
+    counted_.set(0);
     if (n == 0) return;
     void* m = std::calloc(n, sizeof(T));
     if (!m) stop_run(fail);
     prefer_huge_pages(m, n * sizeof(T));
     p_.reset(static_cast<T*>(m));
     n_ = n;
+    counted_.set(static_cast<std::int64_t>(n * sizeof(T)));
   }
   T* data() { return p_.get(); }
   const T* data() const { return p_.get(); }
@@ -102,6 +139,7 @@ class ZeroedStorage<T, true> {
   };
   std::unique_ptr<T[], Free> p_;
   std::size_t n_ = 0;
+  CountedBytes counted_;
 };
 
 template <class T>
