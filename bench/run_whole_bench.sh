@@ -78,7 +78,7 @@ run_zel() {
 bytes_written() {
   local files
   files=$(find "$1" -maxdepth 1 -type f ! -name dora.map ! -name zel_responses.txt \
-    ! -name console_answers.txt ! -name class_combine.csv -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
+    ! -name console_answers.txt ! -name class_combine.csv -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f\n", s }')
   echo $((files + $(stat -c %s "$1/../console")))
 }
 

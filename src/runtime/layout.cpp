@@ -669,32 +669,35 @@ void CompiledWriter::put(const Field& f, std::int64_t v) {
   mismatch(f, "an integer");
 }
 
-void CompiledWriter::put(const Field& f, float v) {
-  char* field = base_ + f.at;
+namespace {
+
+// A real value (float or double, each edited in its own precision) into its field; false when the
+// field edits no real.
+template <class R>
+bool edit_real(char* field, const CompiledLayout::Field& f, R v) {
   switch (f.code) {
     case 'F':
-      return edit_f(field, v, f.w, f.d);
+      edit_f(field, v, f.w, f.d);
+      return true;
     case 'E':
-      return edit_e(field, v, f.w, f.d, f.e);
+      edit_e(field, v, f.w, f.d, f.e);
+      return true;
     case 'G':
-      return edit_g(field, v, f.w, f.d, f.e);
+      edit_g(field, v, f.w, f.d, f.e);
+      return true;
     default:
-      mismatch(f, "a real value");
+      return false;
   }
 }
 
+}  // namespace
+
+void CompiledWriter::put(const Field& f, float v) {
+  if (!edit_real(base_ + f.at, f, v)) mismatch(f, "a real value");
+}
+
 void CompiledWriter::put(const Field& f, double v) {
-  char* field = base_ + f.at;
-  switch (f.code) {
-    case 'F':
-      return edit_f(field, v, f.w, f.d);
-    case 'E':
-      return edit_e(field, v, f.w, f.d, f.e);
-    case 'G':
-      return edit_g(field, v, f.w, f.d, f.e);
-    default:
-      mismatch(f, "a real value");
-  }
+  if (!edit_real(base_ + f.at, f, v)) mismatch(f, "a real value");
 }
 
 // Aw: a shorter text right-justified, a longer one cut to its first w characters.
