@@ -61,6 +61,10 @@ void note_array_bytes(std::int64_t delta) {
   if (delta > 0) t.all += delta;
 }
 
+std::int64_t array_bytes_held() {
+  return tally().held;
+}
+
 void index_error(const char* name, std::int64_t i, std::int64_t n) {
   fail(name, bounds({i}, {n}));
 }

@@ -44,6 +44,7 @@ void prefetch_address(const T* data, std::int64_t offset) {
 // what its arrays need: when the environment names a file in ZEL_ARRAY_BYTES, the run writes
 // there at its end the most bytes held at once and the bytes allocated in all.
 void note_array_bytes(std::int64_t delta);
+std::int64_t array_bytes_held();
 
 // The byte count of one array's storage, kept in the run's tally as it changes hands.
 class CountedBytes {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+
+#include "runtime/text.h"
 
 namespace zel {
 namespace {
@@ -59,6 +62,25 @@ TEST(Arrays, ASizeThatCannotBeAllocatedStopsWithTheGivenText) {
       EXPECT_EQ(s.kind(), Ending::failure);
     }
   }
+}
+
+// The tally the benchmark sets against the peak memory: every array's storage counted once while
+// it is held, through copies, moves, new sizes and texts.
+TEST(Arrays, TheBytesHeldFollowEveryArrayFromAllocationToRelease) {
+  const std::int64_t before = array_bytes_held();
+  {
+    Array2<float> a("DA_2D", 100, 50);
+    EXPECT_EQ(array_bytes_held() - before, 20000);
+    Array2<float> copy = a;
+    EXPECT_EQ(array_bytes_held() - before, 40000);
+    Array2<float> moved = std::move(copy);
+    EXPECT_EQ(array_bytes_held() - before, 40000);
+    a.allocate(10, 10);
+    EXPECT_EQ(array_bytes_held() - before, 20400);
+    Array1<Text<10>> names("RIVTYPE", 7);
+    EXPECT_EQ(array_bytes_held() - before, 20470);
+  }
+  EXPECT_EQ(array_bytes_held(), before);
 }
 
 }  // namespace
