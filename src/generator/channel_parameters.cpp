@@ -104,8 +104,10 @@ std::string header(const ModelState& s, const KeptWindow& window, const Clock& c
   return h;
 }
 
+// A file that may not be written fails here, as one held open elsewhere does, rather than at the
+// first write.
 void open_file(Runtime& rt) {
-  if (rt.units.open(unit::shd, kFile, FileStatus::unknown) == IoStatus::ok) return;
+  if (rt.units.open(unit::shd, kFile, FileStatus::replace) == IoStatus::ok) return;
   show(rt.console,
        {" Problems opening the new_par.r2c file ", " Possible cause: file open or read only", ""});
   stop_run(" Program ZEL aborted @ 2358");
