@@ -54,8 +54,9 @@ std::string label(std::string_view text) {
 }
 
 std::string creation_date(const Clock& clock) {
-  const std::string day = clock.date_ccyymmdd();
-  const std::string time = clock.time_hhmmss_sss();
+  const ClockReading reading = clock.read();
+  const std::string& day = reading.date;
+  const std::string& time = reading.time;
   return fit(day, 4) + '-' + fit(day.substr(4), 2) + '-' + fit(day.substr(6), 2) + "  " +
          fit(time, 2) + ':' + fit(time.substr(2), 2);
 }

@@ -9,6 +9,7 @@
 
 #include "generator/phases.h"
 #include "model/unit_numbers.h"
+#include "support/midnight_clock.h"
 #include "support/state_fixture.h"
 #include "support/stops.h"
 #include "support/strings.h"
@@ -160,6 +161,16 @@ TEST(ChannelParameters, AFileThatCannotBeOpenedStopsTheRun) {
   EXPECT_EQ(
       f.con.shown(),
       "  Problems opening the new_par.r2c file \n  Possible cause: file open or read only\n\n");
+}
+
+// The creation date and time come from one reading of the clock, also in its last millisecond of
+// a day.
+TEST(ChannelParameters, TheCreationDateIsOneReadingOfTheClock) {
+  test::MidnightClock clock;
+  Fixture f("", clock);
+  set_basin(f.s);
+  write_channel_parameters(f.s, f.rt);
+  EXPECT_EQ(file_lines(f).at(8), ":CreationDate       2026-12-31  23:59");
 }
 
 // A file left read-only by an earlier run cannot be opened for writing: the run stops with the
