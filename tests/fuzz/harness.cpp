@@ -125,10 +125,14 @@ void run_whole(const Files& files, std::string_view typed) {
   std::fclose(out);
 }
 
-std::string typed_for_answers_file() {
-  std::string typed = "\ny\n";
+std::string typed_for_answers_file(const Files& files) {
+  std::string typed = files.contains("class_combine.csv") ? "\n" : "\ny\n";
   for (int i = 0; i < 200; ++i) typed += "n\n";
   return typed;
+}
+
+std::string enter_lines(int count) {
+  return std::string(static_cast<std::size_t>(count), '\n');
 }
 
 Files run_on_4x3() {
@@ -141,7 +145,7 @@ Files run_on_4x3() {
 void run_with_file(const std::string& name, std::string_view text) {
   Files files = run_on_4x3();
   files[name] = std::string(text);
-  run_whole(files, typed_for_answers_file());
+  run_whole(files, typed_for_answers_file(files));
 }
 
 }  // namespace zel::fuzz

@@ -37,9 +37,13 @@ using Files = std::map<std::string, std::string>;
 // user types on the console.
 void run_whole(const Files& files, std::string_view typed);
 
-// Console answers for a run that reads its answers from zel_responses.txt: Enter at the notices,
-// yes to going on without class_combine.csv, then "n" at every later question and pause.
-std::string typed_for_answers_file();
+// Console answers for a run on `files` that reads its answers from zel_responses.txt: Enter at
+// the notices, yes to going on without class_combine.csv when `files` has none, then "n" at every
+// later question and pause.
+std::string typed_for_answers_file(const Files& files);
+
+// `count` empty lines: Enter at every pause and question.
+std::string enter_lines(int count);
 
 // The inputs of a whole run on the 4 x 3 test map (keyword layout): the map, an answers file that
 // asks for the non-contributing areas (choice 1, 50 %) and the DEM statistics, and nca.r2s and
