@@ -1,8 +1,8 @@
 // What every fuzz target shares. A target hands one input to a reader, or to a whole run in a
 // private working folder. The program's own stops are normal ends of a run; anything else is a
 // finding, reported by abort() so that the fuzzer keeps the input: an exception that is not a
-// stop, an index outside an array's bounds (a stop, but never a designed one), or a fault the
-// sanitizers catch.
+// stop, an index outside an array's bounds (a stop, but never a designed one), a fault the
+// sanitizers catch, or a whole run that ends normally with NaN or infinity in its class grids.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +34,8 @@ void run_reader(const std::function<void()>& reader);
 using Files = std::map<std::string, std::string>;
 
 // A whole run in the private working folder, emptied first, holding `files`; `typed` is what the
-// user types on the console.
+// user types on the console. A run that ends normally and leaves a class percentage or fraction
+// that is not a finite number is a finding too.
 void run_whole(const Files& files, std::string_view typed);
 
 // Console answers for a run on `files` that reads its answers from zel_responses.txt: Enter at
