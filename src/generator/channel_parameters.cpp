@@ -54,8 +54,9 @@ std::string label(std::string_view text) {
 }
 
 std::string creation_date(const Clock& clock) {
-  const std::string day = clock.date_ccyymmdd();
-  const std::string time = clock.time_hhmmss_sss();
+  const ClockReading reading = clock.read();
+  const std::string& day = reading.date;
+  const std::string& time = reading.time;
   return fit(day, 4) + '-' + fit(day.substr(4), 2) + '-' + fit(day.substr(6), 2) + "  " +
          fit(time, 2) + ':' + fit(time.substr(2), 2);
 }
@@ -104,8 +105,10 @@ std::string header(const ModelState& s, const KeptWindow& window, const Clock& c
   return h;
 }
 
+// A file that may not be written fails here, as one held open elsewhere does, rather than at the
+// first write.
 void open_file(Runtime& rt) {
-  if (rt.units.open(unit::shd, kFile, FileStatus::unknown) == IoStatus::ok) return;
+  if (rt.units.open(unit::shd, kFile, FileStatus::replace) == IoStatus::ok) return;
   show(rt.console,
        {" Problems opening the new_par.r2c file ", " Possible cause: file open or read only", ""});
   stop_run(" Program ZEL aborted @ 2358");

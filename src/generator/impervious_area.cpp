@@ -2,6 +2,7 @@
 // pervious part of built-up land, goes to class 1. The shares come per sub-basin (the cell's river
 // class) from SubBasinImpPc.txt, or else from the map header's impervious percentage.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,13 @@ std::vector<bool> read_subbasin_table(ModelState& s, Runtime& rt) {
       stop_run("Program aborted: SubBasinImpPc.txt has more than " + std::to_string(kSubBasins) +
                " sub-basin lines (its data line " + std::to_string(k) + " gives sub-basin " +
                std::to_string(number) + ")");
+    }
+    // NaN or infinity ("nan", "inf", a number beyond single precision) would reach every class
+    // fraction of the sub-basin's cells.
+    if (!std::isfinite(percent)) {
+      stop_run("Program aborted: SubBasinImpPc.txt data line " + std::to_string(k) +
+               " gives sub-basin " + std::to_string(k) +
+               " an impervious percentage that is not a finite number");
     }
     s.IMPERV(k) = percent * 0.01f;
     s.PERVIOUS(k) = 1.0f - s.IMPERV(k);

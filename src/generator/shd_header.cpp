@@ -52,8 +52,9 @@ void append_title(const ModelState& s, Runtime& rt, std::string& out) {
                                     ":Version                 10             "};
   for (std::string_view line : lines) append_format(out, "(A40)", line);
   append_format(out, "(A20,A40)", ":WrittenBy          ", s.author);
-  const std::string date = rt.clock.date_ccyymmdd();
-  const std::string time = rt.clock.time_hhmmss_sss();
+  const ClockReading reading = rt.clock.read();
+  const std::string& date = reading.date;
+  const std::string& time = reading.time;
   append_format(out, "(A20,A4,'-',A2,'-',A2,TR2,A2,':',A2)", ":CreationDate       ",
                 date.substr(0, 4), date.substr(4, 2), date.substr(6, 2), time.substr(0, 2),
                 time.substr(2, 2));

@@ -39,8 +39,9 @@ void append_comments_and_stamp(const ModelState& s, Runtime& rt, std::string& ou
     append_format(out, "(A1,A79)", "#", s.HDRCOMMENT(i));
   }
   append_format(out, "('#',A80)");
-  const std::string date = rt.clock.date_ccyymmdd();
-  const std::string time = rt.clock.time_hhmmss_sss();
+  const ClockReading reading = rt.clock.read();
+  const std::string& date = reading.date;
+  const std::string& time = reading.time;
   append_format(out, "(':Created     :      ',2(A2,':'),A2,TR2,A2,'-',A2,'-',A4)",
                 time.substr(0, 2), time.substr(2, 2), time.substr(4, 2), date.substr(6, 2),
                 date.substr(4, 2), date.substr(0, 4));

@@ -90,8 +90,9 @@ bool is_latlong(const Text10& coordsys) {
 
 // The header lines from ":FileType" to ":Projection" and its ellipsoid and zone.
 void add_description(std::string& out, const GridFileHeader& h, const Runtime& rt) {
-  const std::string day = rt.clock.date_ccyymmdd();
-  const std::string time = rt.clock.time_hhmmss_sss();
+  const ClockReading reading = rt.clock.read();
+  const std::string& day = reading.date;
+  const std::string& time = reading.time;
   add_lines(out, {std::string(40, '#'), ":FileType r2c  ASCII  EnSim 1.0", "#",
                   "# DataType               2D Rect Cell", "#", ":Application             TALVERON",
                   ":Version                 2.1.23"});

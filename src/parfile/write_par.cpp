@@ -65,8 +65,9 @@ void store_row_names(ParameterSet& p) {
 }
 
 void put_run_time(std::string& out, const Clock& clock) {
-  const std::string time = clock.time_hhmmss_sss();
-  const std::string date = clock.date_ccyymmdd();
+  const ClockReading reading = clock.read();
+  const std::string& time = reading.time;
+  const std::string& date = reading.date;
   {
     LayoutWriter w("('# runtime    ',2(A2,':'),A2)", out);
     w << time.substr(0, 2) << time.substr(2, 2) << time.substr(4, 2);

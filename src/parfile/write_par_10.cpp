@@ -107,8 +107,9 @@ void write_file_type_line(Runtime& rt, int un, const ParameterSet& p, const Text
 }
 
 void put_creation_date(std::string& out, const Clock& clock) {
-  const std::string date = clock.date_ccyymmdd();
-  const std::string time = clock.time_hhmmss_sss();
+  const ClockReading reading = clock.read();
+  const std::string& date = reading.date;
+  const std::string& time = reading.time;
   LayoutWriter w("(':CreationDate ,',A4,'-',A2,'-',A2,'  ',2(A2,':'),A2)", out);
   w << date.substr(0, 4) << date.substr(4, 2) << date.substr(6, 2) << time.substr(0, 2)
     << time.substr(2, 2) << time.substr(4, 2);

@@ -25,20 +25,14 @@ LocalTime now() {
 
 }  // namespace
 
-std::string Clock::date_ccyymmdd() const {
-  LocalTime t = now();
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d", t.tm.tm_year + 1900, t.tm.tm_mon + 1,
+ClockReading Clock::read() const {
+  const LocalTime t = now();
+  char ccyymmdd[32], hhmmss[32];
+  std::snprintf(ccyymmdd, sizeof ccyymmdd, "%04d%02d%02d", t.tm.tm_year + 1900, t.tm.tm_mon + 1,
                 t.tm.tm_mday);
-  return buf;
-}
-
-std::string Clock::time_hhmmss_sss() const {
-  LocalTime t = now();
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d%02d%02d.%03d", t.tm.tm_hour, t.tm.tm_min, t.tm.tm_sec,
+  std::snprintf(hhmmss, sizeof hhmmss, "%02d%02d%02d.%03d", t.tm.tm_hour, t.tm.tm_min, t.tm.tm_sec,
                 t.millis);
-  return buf;
+  return {ccyymmdd, hhmmss};
 }
 
 }  // namespace zel

@@ -5,18 +5,23 @@
 
 namespace zel {
 
+// One reading of the clock: a date and a time that belong together, also across midnight.
+struct ClockReading {
+  std::string date;  // "20261214" (CCYYMMDD)
+  std::string time;  // "093554.123" (hhmmss.sss)
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual std::string date_ccyymmdd() const;    // "20261214"
-  virtual std::string time_hhmmss_sss() const;  // "093554.123"
+  // A stamp is made from one reading: a date and a time read apart can straddle midnight.
+  virtual ClockReading read() const;
 };
 
 class FixedClock : public Clock {
  public:
   FixedClock(std::string date, std::string time) : date_(std::move(date)), time_(std::move(time)) {}
-  std::string date_ccyymmdd() const override { return date_; }
-  std::string time_hhmmss_sss() const override { return time_; }
+  ClockReading read() const override { return {date_, time_}; }
 
  private:
   std::string date_, time_;

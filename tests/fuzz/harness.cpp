@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -87,6 +89,20 @@ const std::string& source_file(const std::string& path) {
   return read.emplace(path, std::move(text)).first->second;
 }
 
+// A run that ends normally leaves every class percentage and fraction a finite number: NaN or
+// infinity there would reach the outputs of every cell it is in.
+void check_class_grids(const ModelState& s) {
+  for (const Array3<float>* grid : {&s.ACLASS_READ, &s.ACLASS_3D}) {
+    if (!grid->allocated()) continue;
+    const float* first = grid->data();
+    const float* last = first + grid->dim1() * grid->dim2() * grid->dim3();
+    if (!std::all_of(first, last, [](float v) { return std::isfinite(v); })) {
+      finding(std::string("a run that ended normally left a number that is not finite in ") +
+              grid->name());
+    }
+  }
+}
+
 }  // namespace
 
 void finding(std::string_view what) {
@@ -120,15 +136,20 @@ void run_whole(const Files& files, std::string_view typed) {
     auto state = std::make_unique<ModelState>();
     const RunEnding ending = run_to_end(*state, rt, {});
     check_stop_text(ending.text);
+    if (ending.status == 0) check_class_grids(*state);
   }
   std::fclose(in);
   std::fclose(out);
 }
 
-std::string typed_for_answers_file() {
-  std::string typed = "\ny\n";
+std::string typed_for_answers_file(const Files& files) {
+  std::string typed = files.contains("class_combine.csv") ? "\n" : "\ny\n";
   for (int i = 0; i < 200; ++i) typed += "n\n";
   return typed;
+}
+
+std::string enter_lines(int count) {
+  return std::string(static_cast<std::size_t>(count), '\n');
 }
 
 Files run_on_4x3() {
@@ -141,7 +162,7 @@ Files run_on_4x3() {
 void run_with_file(const std::string& name, std::string_view text) {
   Files files = run_on_4x3();
   files[name] = std::string(text);
-  run_whole(files, typed_for_answers_file());
+  run_whole(files, typed_for_answers_file(files));
 }
 
 }  // namespace zel::fuzz

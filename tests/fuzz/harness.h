@@ -1,8 +1,8 @@
 // What every fuzz target shares. A target hands one input to a reader, or to a whole run in a
 // private working folder. The program's own stops are normal ends of a run; anything else is a
 // finding, reported by abort() so that the fuzzer keeps the input: an exception that is not a
-// stop, an index outside an array's bounds (a stop, but never a designed one), or a fault the
-// sanitizers catch.
+// stop, an index outside an array's bounds (a stop, but never a designed one), a fault the
+// sanitizers catch, or a whole run that ends normally with NaN or infinity in its class grids.
 #pragma once
 
 #include <cstddef>
@@ -34,12 +34,17 @@ void run_reader(const std::function<void()>& reader);
 using Files = std::map<std::string, std::string>;
 
 // A whole run in the private working folder, emptied first, holding `files`; `typed` is what the
-// user types on the console.
+// user types on the console. A run that ends normally and leaves a class percentage or fraction
+// that is not a finite number is a finding too.
 void run_whole(const Files& files, std::string_view typed);
 
-// Console answers for a run that reads its answers from zel_responses.txt: Enter at the notices,
-// yes to going on without class_combine.csv, then "n" at every later question and pause.
-std::string typed_for_answers_file();
+// Console answers for a run on `files` that reads its answers from zel_responses.txt: Enter at
+// the notices, yes to going on without class_combine.csv when `files` has none, then "n" at every
+// later question and pause.
+std::string typed_for_answers_file(const Files& files);
+
+// `count` empty lines: Enter at every pause and question.
+std::string enter_lines(int count);
 
 // The inputs of a whole run on the 4 x 3 test map (keyword layout): the map, an answers file that
 // asks for the non-contributing areas (choice 1, 50 %) and the DEM statistics, and nca.r2s and

@@ -37,7 +37,7 @@ fuzz_tmp=$(mktemp -d "$tmp_base/zel_fuzz_run.XXXXXX")
 trap 'rm -rf "$probe" "$fuzz_tmp"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=5:quarantine_size_mb=64}"
 found=()
-printf '%-10s %12s  %s\n' target executions result
+printf '%-18s %12s  %s\n' target executions result
 while read -r name dict; do
   work="$build/corpus/$name"
   findings="$build/findings/$name"
@@ -56,7 +56,7 @@ while read -r name dict; do
     result="FINDING: $(ls "$findings" | head -n 1) (log ${log#"$root/"})"
     found+=("$name")
   fi
-  printf '%-10s %12s  %s\n' "$name" "${executions:-?}" "$result"
+  printf '%-18s %12s  %s\n' "$name" "${executions:-?}" "$result"
 done <"$build/tests/fuzz/targets.txt"
 
 if [ ${#found[@]} -gt 0 ]; then

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "generator/phases.h"
 #include "model/unit_numbers.h"
+#include "support/midnight_clock.h"
 #include "support/state_fixture.h"
 #include "support/stops.h"
 #include "support/strings.h"
+#include "support/unprivileged.h"
 
 namespace zel {
 namespace {
@@ -156,6 +161,39 @@ TEST(ChannelParameters, AFileThatCannotBeOpenedStopsTheRun) {
   EXPECT_EQ(
       f.con.shown(),
       "  Problems opening the new_par.r2c file \n  Possible cause: file open or read only\n\n");
+}
+
+// The creation date and time come from one reading of the clock, also in its last millisecond of
+// a day.
+TEST(ChannelParameters, TheCreationDateIsOneReadingOfTheClock) {
+  test::MidnightClock clock;
+  Fixture f("", clock);
+  set_basin(f.s);
+  write_channel_parameters(f.s, f.rt);
+  EXPECT_EQ(file_lines(f).at(8), ":CreationDate       2026-12-31  23:59");
+}
+
+// A file left read-only by an earlier run cannot be opened for writing: the run stops with the
+// open's own message, and the file keeps what it held.
+TEST(ChannelParametersDeathTest, AReadOnlyFileStopsTheRunAsOneThatCannotBeOpened) {
+  auto run = [] {
+    test::become_unprivileged();
+    int status = 0;
+    {
+      Fixture f;
+      set_basin(f.s);
+      write_file("new_ch_par.r2c", "kept\n");
+      ::chmod("new_ch_par.r2c", 0444);
+      const Stop stop = test::stop_of([&] { write_channel_parameters(f.s, f.rt); });
+      std::fprintf(stderr, "%s|%s|%s", stop.what(), f.con.shown().c_str(),
+                   read_file("new_ch_par.r2c").c_str());
+      status = stop.exit_status();
+    }
+    std::_Exit(status);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(1),
+              "^ Program ZEL aborted @ 2358\\|  Problems opening the new_par.r2c file \n  "
+              "Possible cause: file open or read only\n\n\\|kept\n$");
 }
 
 }  // namespace

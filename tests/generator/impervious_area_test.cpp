@@ -133,5 +133,20 @@ TEST(ImperviousArea, SubBasinsBeyondTheTableStopTheRun) {
   }
 }
 
+// "nan", "inf" or a number beyond single precision would put NaN or infinity into every class
+// fraction of the sub-basin's cells.
+TEST(ImperviousArea, APercentageThatIsNotAFiniteNumberStopsTheRun) {
+  for (const char* percent : {"nan", "-inf", "1e39"}) {
+    SCOPED_TRACE(percent);
+    MapRun run(map_with_impervious("0.0"));
+    write_file("SubBasinImpPc.txt", std::string("title\n1 20.0\n2 ") + percent + "\n");
+    Stop stop = stop_of([&] { run_impervious(run); });
+    EXPECT_STREQ(stop.what(),
+                 "Program aborted: SubBasinImpPc.txt data line 2 gives sub-basin 2 an impervious "
+                 "percentage that is not a finite number");
+    EXPECT_EQ(stop.exit_status(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace zel

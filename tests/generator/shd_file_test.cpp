@@ -11,6 +11,7 @@
 #include "generator/basin_state.h"
 #include "generator/phases.h"
 #include "runtime/freeform.h"
+#include "support/midnight_clock.h"
 #include "support/state_fixture.h"
 #include "support/stops.h"
 #include "support/strings.h"
@@ -445,6 +446,17 @@ TEST(ShdFile, InternalSlopesLieOnEveryBasinGridOfTheRanking) {
             (std::vector<std::string>{"  0.0000000  0.0000000  0.0000000  0.0000000 ",
                                       "  0.0050005  0.0000005  0.0050005  0.0000000 ",
                                       "  0.0100005  0.0050005  0.0150005  0.0000000 "}));
+}
+
+// The creation date and time come from one reading of the clock, also in its last millisecond of
+// a day.
+TEST(ShdFile, TheCreationDateIsOneReadingOfTheClock) {
+  test::MidnightClock clock;
+  test::StateFixture f("", clock);
+  f.s = test::seven_grid_basin();
+  write_shd_header(f.s, f.rt);
+  f.rt.units.flush_all();
+  EXPECT_EQ(header_of(read_file("new_shd.r2c")).at(8), ":CreationDate       2026-12-31  23:59");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "generator/phases.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
+#include "support/midnight_clock.h"
 #include "support/state_fixture.h"
 #include "support/stops.h"
 #include "support/strings.h"
@@ -294,6 +295,17 @@ TEST(ShdTables, CountsThatWouldIndexOutsideTheArraysStopTheRun) {
     EXPECT_EQ(r.new_format(), "");
     EXPECT_EQ(r.old_format(), "");
   }
+}
+
+// The stamp's date and time come from one reading of the clock, also in its last millisecond of a
+// day.
+TEST(ShdTables, TheCreationStampIsOneReadingOfTheClock) {
+  test::MidnightClock clock;
+  test::StateFixture f("", clock);
+  f.s = test::seven_grid_basin();
+  test::write_tables(f.s, f.rt);
+  EXPECT_TRUE(
+      contains(read_file("new_format.shd"), "\n:Created     :      23:59:59  31-12-2026\n"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "gridfile/gridfile.h"
 #include "runtime/runtime.h"
+#include "support/midnight_clock.h"
 #include "support/state_fixture.h"
 #include "support/stops.h"
 #include "support/strings.h"
@@ -394,6 +395,17 @@ TEST(WriteR2c, AFileThatCannotBeOpenedIsReportedOnUnit98AndTheConsole) {
   on_98.push_back(" Error: Program aborted in write_r2c @ L83");
   EXPECT_EQ(file_of(f, "fort.98"), lines(on_98));
   EXPECT_EQ(f.con.shown(), lines(on_console));
+}
+
+// The creation date and time come from one reading of the clock, also in its last millisecond of
+// a day.
+TEST(WriteR2c, TheCreationDateIsOneReadingOfTheClock) {
+  test::MidnightClock clock;
+  Fixture f("", clock);
+  set_record(f.s);
+  write_single_grid(f);
+  EXPECT_EQ(split_lines(file_of(f, "elv_means.r2c")).at(9),
+            ":CreationDate       2026-12-31  23:59");
 }
 
 }  // namespace

@@ -13,12 +13,9 @@ namespace zel::test {
 
 class ScriptedRuntime {
  public:
-  explicit ScriptedRuntime(const std::string& typed = "")
-      : clock_("20240115", "093000.000"), in_(std::tmpfile()), out_(std::tmpfile()) {
-    std::fputs(typed.c_str(), in_);
-    std::rewind(in_);
-    rt_ = std::make_unique<Runtime>(clock_, in_, out_);
-  }
+  explicit ScriptedRuntime(const std::string& typed = "") : ScriptedRuntime(typed, nullptr) {}
+  // The same with the clock `clock` in place of the fixed time.
+  ScriptedRuntime(const std::string& typed, const Clock& clock) : ScriptedRuntime(typed, &clock) {}
   ~ScriptedRuntime() {
     rt_.reset();
     std::fclose(in_);
@@ -38,6 +35,13 @@ class ScriptedRuntime {
   }
 
  private:
+  ScriptedRuntime(const std::string& typed, const Clock* clock)
+      : clock_("20240115", "093000.000"), in_(std::tmpfile()), out_(std::tmpfile()) {
+    std::fputs(typed.c_str(), in_);
+    std::rewind(in_);
+    rt_ = std::make_unique<Runtime>(clock != nullptr ? *clock : clock_, in_, out_);
+  }
+
   FixedClock clock_;
   std::FILE* in_;
   std::FILE* out_;

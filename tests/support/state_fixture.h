@@ -13,6 +13,7 @@ namespace zel::test {
 struct StateFixture {
   // `typed` is what the user types on the console.
   explicit StateFixture(const std::string& typed = "") : con(typed) {}
+  StateFixture(const std::string& typed, const Clock& clock) : con(typed, clock) {}
   TempDir dir;  // first made, last removed: the units close before it goes
   ScriptedRuntime con;
   Runtime& rt = con.rt();

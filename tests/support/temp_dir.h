@@ -20,9 +20,12 @@ class TempDir {
     std::filesystem::create_directories(path_);
     std::filesystem::current_path(path_);
   }
+  // A child that gave the superuser's rights up may not enter the folder it started in (a build
+  // under /root); it leaves the temporary folder all the same, and ends soon after.
   ~TempDir() {
-    std::filesystem::current_path(old_);
     std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    if (ec) std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
     std::filesystem::remove_all(path_, ec);
   }
   const std::filesystem::path& path() const { return path_; }
