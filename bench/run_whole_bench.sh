@@ -13,12 +13,13 @@
 # other, each from the set-up alone (the files of the run before removed).
 #
 # Beside the floor it prints, per size: the median time of zel and of the floor and their ratio;
+# the median processor time of zel (user and system, steadier than the wall time on a busy machine);
 # the peak resident memory of zel (GNU time) beside the bytes its arrays held at most at once and
 # the bytes they allocated in all (reported by zel through ZEL_ARRAY_BYTES), with the ratio of the
 # peak to the array bytes allocated; and the bytes zel wrote (its files and console output) per
 # cell. The floor reads the same map with std::from_chars and writes the same number of bytes with
-# std::to_chars. With two or more sizes it ends with the growth of zel's median time from the
-# first size to the last.
+# std::to_chars. With two or more sizes it ends with the growth of zel's median time (wall and
+# processor) from the first size to the last.
 #
 # Beside an old build it prints the median time of each and the speed-up (old / new).
 set -euo pipefail
@@ -59,19 +60,20 @@ clean() {
     ! -name console_answers.txt ! -name class_combine.csv -delete
 }
 
-# Runs zel binary $1 in folder $2; prints "seconds peak_kB"; stops the script when the run fails.
+# Runs zel binary $1 in folder $2; prints "seconds peak_kB cpu_seconds"; stops the script when the
+# run fails.
 run_zel() {
   clean "$2"
   local start status=0 secs
   start=$(now)
-  (cd "$2" && ZEL_ARRAY_BYTES="$2/../array_bytes" /usr/bin/time -f %M -o "$2/../peak" \
+  (cd "$2" && ZEL_ARRAY_BYTES="$2/../array_bytes" /usr/bin/time -f "%M %U %S" -o "$2/../peak" \
     "$1" <console_answers.txt >"$2/../console" 2>&1) || status=$?
   secs=$(since "$start")
   if [ "$status" -ne 0 ]; then
     echo "zel ($1) ended with status $status in $2; see $2/../console" >&2
     exit 1
   fi
-  echo "$secs $(cat "$2/../peak")"
+  echo "$secs $(awk '{ print $1, $2 + $3 }' "$2/../peak")"
 }
 
 # The bytes of the files a run wrote in folder $1 and of its console output.
@@ -86,8 +88,8 @@ first_median=""
 if [ -n "$old" ]; then
   printf '%-10s %8s %8s %8s\n' size "old s" "new s" "speed-up"
 else
-  printf '%-10s %8s %8s %8s %7s %9s %9s %9s %7s %9s\n' size "zel s" "floor s" "ratio" "peak MB" \
-    "arrays MB" "held MB" "peak/arr" "B/cell" "MB out"
+  printf '%-10s %8s %8s %8s %7s %7s %9s %9s %9s %7s %9s\n' size "zel s" "floor s" "ratio" "cpu s" \
+    "peak MB" "arrays MB" "held MB" "peak/arr" "B/cell" "MB out"
 fi
 for size in "${sizes[@]}"; do
   cols=${size%x*}
@@ -102,6 +104,7 @@ for size in "${sizes[@]}"; do
   first=()
   second=()
   peaks=()
+  cpus=()
   for ((i = 1; i <= pairs; i++)); do
     if [ -n "$old" ]; then
       out=$(run_zel "$old" "$dir/run")
@@ -110,8 +113,10 @@ for size in "${sizes[@]}"; do
       second+=("${out%% *}")
     else
       out=$(run_zel "$zel" "$dir/run")
-      first+=("${out%% *}")
-      peaks+=("${out##* }")
+      read -r secs peak cpu <<<"$out"
+      first+=("$secs")
+      peaks+=("$peak")
+      cpus+=("$cpu")
       bytes=$(bytes_written "$dir/run")
       clean "$dir/run"
       start=$(now)
@@ -125,20 +130,22 @@ for size in "${sizes[@]}"; do
     printf '%-10s %8.3f %8.3f %7.2fx\n' "$size" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')"
     continue
   fi
-  [ -n "$first_median" ] || first_median="$a:$cells:$size"
+  c=$(printf '%s\n' "${cpus[@]}" | median)
+  [ -n "$first_median" ] || first_median="$a:$cells:$size:$c"
   peak_kb=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -n 1)
   read -r held all <"$dir/array_bytes"
-  awk -v size="$size" -v a="$a" -v b="$b" -v peak="$peak_kb" -v all="$all" -v held="$held" \
+  awk -v size="$size" -v a="$a" -v b="$b" -v c="$c" -v peak="$peak_kb" -v all="$all" -v held="$held" \
     -v bytes="$bytes" -v cells="$cells" 'BEGIN {
       mb = 1048576
-      printf "%-10s %8.3f %8.3f %7.2fx %7.0f %9.0f %9.0f %8.2fx %7.1f %9.0f\n", size, a, b, a / b,
-        peak * 1024 / mb, all / mb, held / mb, peak * 1024 / all, bytes / cells, bytes / mb }'
-  last_median="$a:$cells:$size"
+      printf "%-10s %8.3f %8.3f %7.2fx %7.2f %7.0f %9.0f %9.0f %8.2fx %7.1f %9.0f\n", size, a, b,
+        a / b, c, peak * 1024 / mb, all / mb, held / mb, peak * 1024 / all, bytes / cells, bytes / mb }'
+  last_median="$a:$cells:$size:$c"
 done
 if [ -z "$old" ] && [ "${#sizes[@]}" -ge 2 ]; then
   awk -v f="$first_median" -v l="$last_median" 'BEGIN {
     split(f, x, ":"); split(l, y, ":")
-    printf "growth from %s to %s: %.2fx the time for %.2fx the cells\n", x[3], y[3], y[1] / x[1], y[2] / x[2] }'
+    printf "growth from %s to %s: %.2fx the time (%.2fx the processor time) for %.2fx the cells\n",
+      x[3], y[3], y[1] / x[1], y[4] / x[4], y[2] / x[2] }'
 fi
 echo "median of $pairs interleaved pairs; the last run's files are in $work/<size>/run"
 [ -n "$old" ] || echo "ratio = zel / floor; peak/arr = peak memory / array bytes allocated in all;" \
