@@ -336,11 +336,13 @@ TEST(MapHeader, AnOlderLayoutLatLongMapGivesItsCellSizeInDegrees) {
 }
 
 TEST(MapHeaderDeathTest, AReportFileThatMayNotBeWrittenStopsNamingItAndTheReason) {
-  auto run_header = [] {
+  // The fixture is read first: the user the child becomes may not read the source tree.
+  const std::string map = map_fixture("ensim_4x3.map");
+  auto run_header = [&map] {
     test::become_unprivileged();
     int status = 0;
     {
-      MapRun run(map_fixture("ensim_4x3.map"));
+      MapRun run(map);
       test::write_file("zel_info.txt", "a run log kept read-only\n");
       ::chmod("zel_info.txt", 0444);
       Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
