@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "drainage/generated_state.h"
 #include "drainage/drainage.h"
+#include "drainage/generated_state.h"
 #include "drainage/grid_state.h"
 #include "drainage/network.h"
 #include "mapgen/mapgen.h"
