@@ -10,6 +10,7 @@
 #include "generator/console_text.h"
 #include "generator/kept_grids.h"
 #include "generator/phases.h"
+#include "gridfile/ensim_header.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
@@ -53,14 +54,6 @@ std::string label(std::string_view text) {
   return fit(text, 20);
 }
 
-std::string creation_date(const Clock& clock) {
-  const ClockReading reading = clock.read();
-  const std::string& day = reading.date;
-  const std::string& time = reading.time;
-  return fit(day, 4) + '-' + fit(day.substr(4), 2) + '-' + fit(day.substr(6), 2) + "  " +
-         fit(time, 2) + ':' + fit(time.substr(2), 2);
-}
-
 std::string header(const ModelState& s, const KeptWindow& window, const Clock& clock) {
   std::string h;
   line(h, std::string(40, '#'));
@@ -71,7 +64,7 @@ std::string header(const ModelState& s, const KeptWindow& window, const Clock& c
   line(h, a40(":Application                    TALVERON"));
   line(h, a40(":Version                 2.1.23"));
   line(h, label(":WrittenBy") + s.author.str());
-  line(h, label(":CreationDate") + creation_date(clock));
+  line(h, creation_date_line(clock));
   line(h, a40("#"));
   line(h, "#" + std::string(39, '-'));
   line(h, label(":SourceFileName") + std::string(s.FLN(2).first(40)));

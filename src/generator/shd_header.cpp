@@ -8,6 +8,7 @@
 #include "generator/console_text.h"
 #include "generator/kept_grids.h"
 #include "generator/phases.h"
+#include "gridfile/ensim_header.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
@@ -52,12 +53,7 @@ void append_title(const ModelState& s, Runtime& rt, std::string& out) {
                                     ":Version                 10             "};
   for (std::string_view line : lines) append_format(out, "(A40)", line);
   append_format(out, "(A20,A40)", ":WrittenBy          ", s.author);
-  const ClockReading reading = rt.clock.read();
-  const std::string& date = reading.date;
-  const std::string& time = reading.time;
-  append_format(out, "(A20,A4,'-',A2,'-',A2,TR2,A2,':',A2)", ":CreationDate       ",
-                date.substr(0, 4), date.substr(4, 2), date.substr(6, 2), time.substr(0, 2),
-                time.substr(2, 2));
+  (out += creation_date_line(rt.clock)) += '\n';
   append_spacer(out);
   append_format(out, "(A40)", "#---------------------------------------");
 }

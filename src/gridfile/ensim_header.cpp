@@ -119,6 +119,12 @@ std::optional<std::int64_t> regular_file_size(std::string_view name) {
   return static_cast<std::int64_t>(size);
 }
 
+std::string creation_date_line(const Clock& clock) {
+  const ClockReading r = clock.read();
+  return format("(A20,A4,'-',A2,'-',A2,TR2,A2,':',A2)", ":CreationDate       ", r.date.substr(0, 4),
+                r.date.substr(4, 2), r.date.substr(6, 2), r.time.substr(0, 2), r.time.substr(2, 2));
+}
+
 void check_counts_fit_file(std::int64_t xcount, std::int64_t ycount, std::int64_t bytes,
                            ValueLayout layout, std::string_view where) {
   if (xcount <= 0 || ycount <= 0) return;

@@ -90,16 +90,12 @@ bool is_latlong(const Text10& coordsys) {
 
 // The header lines from ":FileType" to ":Projection" and its ellipsoid and zone.
 void add_description(std::string& out, const GridFileHeader& h, const Runtime& rt) {
-  const ClockReading reading = rt.clock.read();
-  const std::string& day = reading.date;
-  const std::string& time = reading.time;
   add_lines(out, {std::string(40, '#'), ":FileType r2c  ASCII  EnSim 1.0", "#",
                   "# DataType               2D Rect Cell", "#", ":Application             TALVERON",
                   ":Version                 2.1.23"});
   add_keyed(out, "(A20,TR10,A40)", ":WrittenBy", h.author);
   add_keyed(out, "(A20,I16)", ":Weight used", h.weight);
-  add_keyed(out, "(A20,A4,'-',A2,'-',A2,TR2,A2,':',A2)", ":CreationDate", day.substr(0, 4),
-            day.substr(4, 2), day.substr(6, 2), time.substr(0, 2), time.substr(2, 2));
+  (out += creation_date_line(rt.clock)) += '\n';
   add_lines(out, {"#", "#" + std::string(39, '-'), "#"});
   add_keyed(out, "(A20,TR10,A40)", ":Name", h.name);
   add_lines(out, {"#"});
