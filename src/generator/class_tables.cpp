@@ -32,7 +32,7 @@ class TableRecords : public RecordSource {
       : records_(records), name_(std::move(name)), next_(first), last_(last) {}
   IoStatus next_record(std::string_view& record) override {
     if (next_ >= last_) return IoStatus::end_of_file;
-    record = without_cr(records_[next_++]);
+    record = records_[next_++];
     return IoStatus::ok;
   }
   std::string describe() const override { return name_; }

@@ -15,7 +15,6 @@ namespace zel {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::int32_t kMaxComments = 100;
 
 void set_entry_values(ParameterSet& p) {
@@ -110,10 +109,6 @@ void load_lines(ParRead& p) {
     std::string_view record;
     const IoStatus st = src.next_record(record);
     if (st != IoStatus::ok) read_failure(st, src, "");
-    record = without_cr(record);
-    if (p.lines.count() == 0 && record.starts_with(kByteOrderMark)) {
-      record.remove_prefix(kByteOrderMark.size());
-    }
     const std::string_view line = with_blanks(record, buffer);
     p.lines.add(line);
     index_marker(p, line, p.lines.count());
