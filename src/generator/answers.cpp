@@ -6,8 +6,8 @@
 #include <array>
 #include <initializer_list>
 
-#include "generator/console_text.h"
 #include "generator/phases.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

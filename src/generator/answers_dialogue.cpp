@@ -3,8 +3,8 @@
 #include <string>
 
 #include "generator/answers.h"
-#include "generator/console_text.h"
 #include "generator/run_files.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

@@ -1,7 +1,7 @@
 // The answers path: the 14 lines of zel_responses.txt read by position (each line's first token
 // is its key, which is never compared), the named files checked, the answers shown and confirmed.
 #include "generator/answers.h"
-#include "generator/console_text.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 

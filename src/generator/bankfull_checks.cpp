@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "generator/console_text.h"
 #include "generator/map_section.h"
 #include "generator/phases.h"
 #include "model/unit_numbers.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "drainage/drainage.h"
-#include "generator/console_text.h"
 #include "generator/phases.h"
 #include "gridfile/gridfile.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "generator/class_planes.h"
-#include "generator/console_text.h"
 #include "generator/phases.h"
 #include "model/unit_numbers.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 
 namespace zel {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "generator/class_planes.h"
-#include "generator/console_text.h"
 #include "generator/phases.h"
 #include "model/unit_numbers.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 

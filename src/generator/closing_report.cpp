@@ -3,8 +3,8 @@
 #include <string>
 
 #include "generator/closing_texts.h"
-#include "generator/console_text.h"
 #include "generator/phases.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 
 namespace zel {

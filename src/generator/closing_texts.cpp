@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "generator/console_text.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 
 namespace zel {

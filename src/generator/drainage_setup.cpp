@@ -6,10 +6,10 @@
 #include <string>
 
 #include "drainage/drainage.h"
-#include "generator/console_text.h"
 #include "generator/map_section.h"
 #include "generator/phases.h"
 #include "model/unit_numbers.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 

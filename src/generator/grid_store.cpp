@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "generator/console_text.h"
 #include "generator/map_section.h"
 #include "generator/phases.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 

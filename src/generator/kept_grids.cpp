@@ -1,6 +1,6 @@
 #include "generator/kept_grids.h"
 
-#include "generator/console_text.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

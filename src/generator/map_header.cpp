@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "generator/cell_areas.h"
-#include "generator/console_text.h"
 #include "generator/phases.h"
 #include "generator/run_files.h"
 #include "gridfile/ensim_header.h"
 #include "model/unit_numbers.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "generator/console_text.h"
 #include "generator/debug_pause.h"
 #include "generator/phases.h"
 #include "gridfile/file_type.h"
 #include "model/unit_numbers.h"
 #include "parfile/parfile.h"
+#include "runtime/console_text.h"
 #include "runtime/stop.h"
 
 namespace zel {

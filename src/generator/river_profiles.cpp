@@ -9,9 +9,9 @@
 
 #include "drainage/rivers.h"
 #include "generator/cell_centres.h"
-#include "generator/console_text.h"
 #include "generator/phases.h"
 #include "model/unit_numbers.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/console_text.h"
 #include "generator/kept_grids.h"
 #include "generator/phases.h"
 #include "model/unit_numbers.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "generator/console_text.h"
 #include "generator/kept_grids.h"
 #include "generator/phases.h"
 #include "gridfile/ensim_header.h"
 #include "model/unit_numbers.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "generator/answers.h"
-#include "generator/console_text.h"
 #include "generator/phases.h"
+#include "runtime/console_text.h"
 
 namespace zel {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "drainage/extract.h"
-#include "generator/console_text.h"
 #include "generator/debug_pause.h"
 #include "generator/phases.h"
 #include "model/unit_numbers.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

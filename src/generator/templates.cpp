@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "generator/console_text.h"
 #include "generator/phases.h"
 #include "model/unit_numbers.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

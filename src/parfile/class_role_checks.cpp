@@ -2,8 +2,8 @@
 // the water class (classcount - 1) is the one with negative infiltration coefficients.
 #include <cstdint>
 
-#include "generator/console_text.h"
 #include "parfile/par_read.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 

@@ -1,7 +1,7 @@
 // The hydrological parameters: the land-cover class count the file declares (it must be the
 // map's), the class names and the values of each class.
-#include "generator/console_text.h"
 #include "parfile/par_read.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 

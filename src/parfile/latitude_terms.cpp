@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "generator/console_text.h"
 #include "model/unit_numbers.h"
 #include "parfile/par_read.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 

@@ -1,8 +1,8 @@
 // The optimisation limits (step, lower and upper limit) of the hydrological, global snow, snow,
 // routing and global parameters. A file without global limits gets a step of -1.0 for each of
 // them; a file with them has its smoothing distance compared with the radius of influence.
-#include "generator/console_text.h"
 #include "parfile/par_read.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 
 namespace zel {

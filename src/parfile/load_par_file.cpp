@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "generator/console_text.h"
 #include "parfile/par_read.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 #include "runtime/text.h"

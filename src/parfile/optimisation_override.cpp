@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "generator/console_text.h"
 #include "model/unit_numbers.h"
 #include "parfile/par_read.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 
 namespace zel {

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "generator/console_text.h"
 #include "parfile/parfile.h"
+#include "runtime/console_text.h"
 #include "runtime/stop.h"
 
 namespace zel {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "generator/console_text.h"
+#include "runtime/console_text.h"
 #include "model/unit_numbers.h"
 #include "parfile/par_read.h"
 #include "runtime/freeform.h"

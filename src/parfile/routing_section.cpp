@@ -1,7 +1,7 @@
 // The routing parameters: the river-class count the file declares (it must be the map's), the
 // river-class names and the thirteen values of each river class.
-#include "generator/console_text.h"
 #include "parfile/par_read.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
 

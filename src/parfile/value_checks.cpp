@@ -3,9 +3,9 @@
 // A value that is not a number passes every test.
 #include <cstdint>
 
-#include "generator/console_text.h"
 #include "model/unit_numbers.h"
 #include "parfile/par_read.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

@@ -1,7 +1,7 @@
 // The tall-vegetation factor of the water class: a value outside (0.1, 1.5) is told and waited
 // on, then kept.
-#include "generator/console_text.h"
 #include "parfile/par_read.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 
 namespace zel {

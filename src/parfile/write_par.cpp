@@ -8,10 +8,10 @@
 #include <string>
 #include <variant>
 
-#include "generator/console_text.h"
 #include "model/unit_numbers.h"
 #include "parfile/classic_layout.h"
 #include "parfile/parfile.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

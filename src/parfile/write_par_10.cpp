@@ -4,9 +4,9 @@
 #include <string>
 #include <type_traits>
 
-#include "generator/console_text.h"
 #include "parfile/keyword_layout.h"
 #include "parfile/parfile.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"

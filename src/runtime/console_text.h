@@ -1,5 +1,5 @@
-// Messages of the main program on the console. Each text is one free-form line (which starts
-// with a blank); an empty text is a blank line.
+// Messages on the console, a line each. Each text is one free-form line (which starts with a
+// blank); an empty text is a blank line.
 #pragma once
 
 #include <initializer_list>

@@ -1,0 +1,27 @@
+# Fails when a source folder includes a header of a layer above it (or of a sibling it does not
+# build on). Run as `cmake -DSOURCE_DIR=<top of the tree> -P check_layers.cmake`.
+cmake_minimum_required(VERSION 3.25)
+
+set(allowed_runtime runtime)
+set(allowed_model runtime model)
+set(allowed_gridfile runtime model gridfile)
+set(allowed_drainage runtime model drainage)
+set(allowed_parfile runtime model parfile)
+set(allowed_generator runtime model gridfile drainage parfile generator)
+
+set(faults "")
+foreach(layer runtime model gridfile drainage parfile generator)
+  file(GLOB sources ${SOURCE_DIR}/src/${layer}/*.cpp ${SOURCE_DIR}/src/${layer}/*.h)
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^#include \"[a-z_]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" used "${line}")
+      if(NOT used IN_LIST allowed_${layer})
+        string(APPEND faults "  ${source}: ${line}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "includes that run against the layers:\n${faults}")
+endif()
