@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, what building zel needs and is not on this machine yet. With --tests it
 # also installs what the tests and benchmarks need. Nothing is installed when all is there, so the
-# script costs nothing on a machine that has run it once. Debian and Ubuntu only.
+# script costs nothing on a machine that has run it once. Debian and Ubuntu only. Not run as root,
+# it installs through sudo; without sudo it prints the command to run as root and exits with 1.
 set -euo pipefail
 
 tests=0
@@ -18,6 +19,8 @@ if [ "$tests" -eq 1 ]; then
   command -v clang++ >/dev/null || need+=(clang)
   compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null ||
     need+=(libclang-rt-dev)
+  # GNU time, for the peak memory of the whole-run benchmark
+  [ -x /usr/bin/time ] || need+=(time)
 fi
 
 [ ${#need[@]} -eq 0 ] && exit 0
@@ -31,7 +34,15 @@ if ! command -v apt-get >/dev/null; then
   exit 1
 fi
 sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "missing: ${need[*]}" >&2
+    echo "run as root, then run this command again:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${need[*]}" >&2
+    exit 1
+  fi
+  sudo_cmd=(sudo)
+fi
 echo "installing: ${need[*]}"
 "${sudo_cmd[@]}" apt-get update
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${need[@]}"

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Installs what building zel needs (when missing), builds the program alone and runs it on the
-# bundled example set-up, in a copy of examples/ under build/. The console answers of
-# examples/console_answers.txt are typed one at a time, each when zel waits for it, and shown after
-# its prompt, so the log reads like a person answering at the console. The files the run writes
-# are listed at the end.
+# Installs what building zel needs (when missing), builds the program and the map generator (which
+# needs nothing more), and runs the program on the bundled example set-up, in a copy of examples/
+# under build/. The console answers of examples/console_answers.txt are typed one at a time, each
+# when zel waits for it, and shown after its prompt, so the log reads like a person answering at
+# the console. The files the run writes are listed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target zel
+cmake --build --preset release -j "$(nproc)" --target zel zel_mapgen_tool
 zel="$(pwd)/build/release/zel"
 work=build/example-run
 rm -rf "$work"
