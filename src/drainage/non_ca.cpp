@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "drainage/drainage.h"
+#include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
@@ -14,8 +15,6 @@ namespace zel {
 namespace {
 
 const char* const kAllocationFailure = "**Allocation failed for nca in non_da @ 57**";
-
-enum class NcaProjection { utm, latlong, cartesian, refused };
 
 // What the positional header of nca.r2s holds. The projection, datum and zone are only echoed.
 struct NcaHeader {
@@ -54,13 +53,6 @@ void show_banner(Runtime& rt) {
   rt.console.write_line("");
 }
 
-NcaProjection projection_of(const Text10& word) {
-  if (word.first(3) == "UTM") return NcaProjection::utm;
-  if (word.first(9) == "CARTESIAN") return NcaProjection::cartesian;
-  if (word.first(7) == "LATLONG") return NcaProjection::latlong;
-  return NcaProjection::refused;
-}
-
 // Reads a keyword token into JUNK and one value from the next line holding a token, and echoes
 // both. JUNK is one variable for the whole header, as a null token leaves it as it was.
 template <class T>
@@ -75,19 +67,20 @@ NcaHeader read_nca_header(RecordSource& src, Runtime& rt) {
   for (int n = 0; n < 12; ++n) read_list(src);
   Text<30> JUNK;
   read_list(src, JUNK, h.COORDSYS2);
-  if (h.COORDSYS2.trimmed() == "LatLong") h.COORDSYS2 = "LATLONG";
+  const Projection projection = projection_of(h.COORDSYS2);
+  if (projection != Projection::none) h.COORDSYS2 = projection_word(projection);
   rt.console.write_line(list_line(JUNK, h.COORDSYS2));
-  switch (projection_of(h.COORDSYS2)) {
-    case NcaProjection::utm:
+  switch (projection) {
+    case Projection::utm:
       read_echoed(src, rt, JUNK, h.datum2);
       read_echoed(src, rt, JUNK, h.zone2);
       break;
-    case NcaProjection::latlong:
+    case Projection::latlong:
       read_echoed(src, rt, JUNK, h.datum2);
       break;
-    case NcaProjection::cartesian:
+    case Projection::cartesian:
       break;
-    case NcaProjection::refused:
+    case Projection::none:
       rt.console.write_line(list_line(" Valid format (UTM, CARTESIAN, or LATLONG) not found"));
       rt.console.write_line(list_line("coordsys found=", h.COORDSYS2));
       stop_run("Program aborted in non_ca@ 89");

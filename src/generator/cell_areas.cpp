@@ -10,6 +10,7 @@
 #include "drainage/drainage.h"
 #include "generator/phases.h"
 #include "gridfile/gridfile.h"
+#include "model/projection.h"
 #include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/stop.h"
@@ -133,12 +134,10 @@ float limited_slopemin(float slopemin) {
   return slopemin;
 }
 
-bool is_metric_projection(const Text10& coordsys) {
-  return coordsys.first(3) == "UTM" || coordsys.first(9) == "CARTESIAN";
-}
-
 void compute_cell_areas_from_geometry(ModelState& s) {
-  if (is_metric_projection(s.COORDSYS)) {
+  // Map units are metres on UTM and CARTESIAN grids, degrees on any other.
+  const Projection projection = projection_of(s.COORDSYS);
+  if (projection == Projection::utm || projection == Projection::cartesian) {
     metric_cell_areas(s);
   } else {
     latlong_cell_areas(s);

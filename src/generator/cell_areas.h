@@ -14,10 +14,6 @@ namespace zel {
 // The minimum river slope limited to 1.0E-7..1.0; a value that is not a number becomes 1.0E-7.
 float limited_slopemin(float slopemin);
 
-// True for the projections whose map units are metres: every word the map header accepts that
-// begins with "UTM" or "CARTESIAN". Any other grid is in degrees of latitude and longitude.
-bool is_metric_projection(const Text10& coordsys);
-
 // AREAMET, al, al_km_int and (lat-long grids only) center_deltax_km and center_deltay_km from
 // the map geometry; FRAC_2D turned from a fraction into square metres, and CH_LENGTH_2D set to
 // the default channel length.

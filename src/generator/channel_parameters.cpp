@@ -10,6 +10,7 @@
 #include "generator/kept_grids.h"
 #include "generator/phases.h"
 #include "gridfile/ensim_header.h"
+#include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/console_text.h"
 #include "runtime/freeform.h"
@@ -81,7 +82,7 @@ std::string header(const ModelState& s, const KeptWindow& window, const Clock& c
   line(h, a40("#"));
   line(h, a40("#"));
   line(h, label(":Projection") + s.COORDSYS.str());
-  if (s.COORDSYS == Text10("UTM")) line(h, label(":Zone") + s.zone.str());
+  if (projection_of(s.COORDSYS) == Projection::utm) line(h, label(":Zone") + s.zone.str());
   line(h, label(":Ellipsoid") + s.datum1.str());
   line(h, a40("#"));
   line(h, label(":xOrigin") + format("(F15.5)", kept_xorigin(s)));

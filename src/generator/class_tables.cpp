@@ -83,6 +83,15 @@ void read_records(Runtime& rt, ClassTable& t) {
   if (status != IoStatus::end_of_file) read_failure(status, src, "");
 }
 
+// A spreadsheet with a spare column exports an empty row as a line of commas. Read free-form, its
+// null values would leave the last line's classes in place and count that line a second time, so
+// a data line of empty fields is made an empty line, which the reads pass over.
+void clear_lines_of_empty_fields(ClassTable& t, std::size_t first) {
+  for (std::size_t r = first; r < t.records.size(); ++r) {
+    if (t.records[r].find_first_not_of(" ,\t\r") == std::string::npos) t.records[r].clear();
+  }
+}
+
 // A good line must name classes that exist: an old class of the map (0 or below adds nothing)
 // and a new class that the class arrays have room for, at most the map's class count.
 void check_line(const ModelState& s, const ClassTable& t, const TableLine& l) {
@@ -133,6 +142,7 @@ void read_csv_title_lines(ModelState& s, Runtime& rt, TableRecords& src) {
 void count_csv_lines(ModelState& s, Runtime& rt, ClassTable& t) {
   TableRecords src = t.source(0, t.records.size());
   read_csv_title_lines(s, rt, src);
+  clear_lines_of_empty_fields(t, src.next());
   show(rt.console, {"", "Version 2 of the class_combine file found"});
   rt.units.write_line(unit::log, list_line("old_class  new_class (assigned)"));
   TableLine l;
@@ -158,6 +168,7 @@ void count_csv_lines(ModelState& s, Runtime& rt, ClassTable& t) {
 }
 
 void count_txt_lines(ModelState& s, Runtime& rt, ClassTable& t) {
+  clear_lines_of_empty_fields(t, 0);
   TableRecords src = t.source(0, t.records.size());
   show(rt.console, {"", "Version 1 of the class_combine file found"});
   rt.units.write_line(unit::log, list_line("old_class  new_class (assigned)"));

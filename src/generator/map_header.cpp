@@ -13,6 +13,7 @@
 #include "generator/phases.h"
 #include "generator/run_files.h"
 #include "gridfile/ensim_header.h"
+#include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/console_text.h"
 #include "runtime/freeform.h"
@@ -208,12 +209,12 @@ void read_keyword_header(ModelState& s, Runtime& rt) {
                     {.echo_width = 60, .where = std::string(s.FN1.trimmed())}, s.LINE);
 }
 
+// The word is kept in capitals; a word that names no projection as a whole is refused.
 void check_projection(ModelState& s, Runtime& rt) {
-  if (s.COORDSYS == Text10("LatLong")) s.COORDSYS = "LATLONG";
-  if (s.COORDSYS == Text10("Cartesian")) s.COORDSYS = "CARTESIAN";
-  const std::string_view word = s.COORDSYS.view();
-  for (std::string_view accepted : {"UTM", "CARTESIAN", "LATLONG", "LatLong"}) {
-    if (word.substr(0, accepted.size()) == accepted) return;
+  const Projection projection = projection_of(s.COORDSYS);
+  if (projection != Projection::none) {
+    s.COORDSYS = projection_word(projection);
+    return;
   }
   show(rt.console, {" Valid format", "(UTM, CARTESIAN, LatLong or LATLONG) not found"});
   rt.console.write_line(list_line("format found is ***", s.COORDSYS, "***"));
@@ -282,7 +283,7 @@ void confirm_class_count(const ModelState& s, Runtime& rt) {
 
 // The header of an older-layout map in keyword form, the start of the converted map in fort.40.
 void copy_header_to_fort40(const ModelState& s, Runtime& rt) {
-  const bool latlong = s.COORDSYS == Text10("LATLONG");
+  const bool latlong = projection_of(s.COORDSYS) == Projection::latlong;
   const std::string_view real_layout = latlong ? "F12.5" : "F12.3";
   auto line = [&](const std::string& text) { rt.units.write_line(unit::map_copy, text); };
   auto real_line = [&](std::string_view key, float v) {
@@ -292,7 +293,7 @@ void copy_header_to_fort40(const ModelState& s, Runtime& rt) {
 
   line(hash);
   line(format("(':CoordSys           ',A10)", s.COORDSYS));
-  if (s.COORDSYS == Text10("UTM")) {
+  if (projection_of(s.COORDSYS) == Projection::utm) {
     line(format("(':datum1              ',A10)", s.datum1));
     line(format("(':Zone               ',A10)", s.zone));
   }

@@ -8,6 +8,7 @@
 #include "generator/kept_grids.h"
 #include "generator/phases.h"
 #include "gridfile/ensim_header.h"
+#include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/console_text.h"
 #include "runtime/freeform.h"
@@ -70,7 +71,7 @@ void append_basin(const ModelState& s, std::string& out) {
   append_spacer(out);
   append_format(out, "(A20,F15.5)", "#effective nca %    ", s.nca_effective * 100.0f);
   // The extent of a cell at the central latitude is known for lat-long grids only.
-  const bool latlong = s.COORDSYS == Text10("LATLONG");
+  const bool latlong = projection_of(s.COORDSYS) == Projection::latlong;
   append_format(out, "(A20,F15.5)", "#center deltaX  km  ", latlong ? s.center_deltax_km : 0.0f);
   append_format(out, "(A20,F15.5)", "#center deltaY  km  ", latlong ? s.center_deltay_km : 0.0f);
   append_spacer(out);
@@ -78,7 +79,9 @@ void append_basin(const ModelState& s, std::string& out) {
 
 void append_projection(const ModelState& s, std::string& out) {
   append_format(out, "(A20,A10)", ":Projection         ", s.COORDSYS);
-  if (s.COORDSYS == Text10("UTM")) append_format(out, "(A20,A10)", ":Zone               ", s.zone);
+  if (projection_of(s.COORDSYS) == Projection::utm) {
+    append_format(out, "(A20,A10)", ":Zone               ", s.zone);
+  }
   append_format(out, "(A20,A10)", ":Ellipsoid          ", s.datum1);
   append_spacer(out);
   append_format(out, "(A20,F15.5)", ":xOrigin            ", kept_xorigin(s));

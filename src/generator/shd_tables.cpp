@@ -10,6 +10,7 @@
 
 #include "generator/kept_grids.h"
 #include "generator/phases.h"
+#include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/console_text.h"
 #include "runtime/freeform.h"
@@ -21,7 +22,11 @@ namespace zel {
 namespace {
 
 bool is_latlong(const ModelState& s) {
-  return s.COORDSYS == Text10("LATLONG");
+  return projection_of(s.COORDSYS) == Projection::latlong;
+}
+
+bool is_utm(const ModelState& s) {
+  return projection_of(s.COORDSYS) == Projection::utm;
 }
 
 void debug_pause(const ModelState& s, Runtime& rt, std::string_view number) {
@@ -53,10 +58,10 @@ void append_comments_and_stamp(const ModelState& s, Runtime& rt, std::string& ou
 // cell size.
 void append_geometry(const ModelState& s, Runtime& rt, std::string& out) {
   append_format(out, "(':CoordSys           ',A10)", s.COORDSYS);
-  if (is_latlong(s) || s.COORDSYS == Text10("UTM")) {
+  if (is_latlong(s) || is_utm(s)) {
     append_format(out, "(':datum1              ',A10)", s.datum1);
   }
-  if (s.COORDSYS == Text10("UTM")) append_format(out, "(':Zone               ',A10)", s.zone);
+  if (is_utm(s)) append_format(out, "(':Zone               ',A10)", s.zone);
   append_format(out, "('#',A80)");
   append_format(
       out, geometry_layout(s, "(':xOrigin            ',F12.3)", "(':xOrigin            ',F12.5)"),

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "generator/phases.h"
+#include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/console_text.h"
 #include "runtime/freeform.h"
@@ -140,7 +141,8 @@ std::string keyword_line(std::string_view keyword, std::size_t width, std::strin
 }
 
 std::string pdl_text(const ModelState& s) {
-  const std::string_view real = s.COORDSYS == std::string_view("LATLONG") ? "(F12.5)" : "(F12.3)";
+  const bool latlong = projection_of(s.COORDSYS) == Projection::latlong;
+  const std::string_view real = latlong ? "(F12.5)" : "(F12.3)";
   const float x0 = s.xorigin + static_cast<float>(s.wcols) * s.xdelta;
   const float y0 = s.yorigin + static_cast<float>(s.srows) * s.ydelta;
   const std::int32_t columns = s.xcount - s.wcols - s.ecols;

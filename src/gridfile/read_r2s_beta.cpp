@@ -6,6 +6,7 @@
 
 #include "gridfile/ensim_header.h"
 #include "gridfile/gridfile.h"
+#include "model/projection.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"
@@ -22,11 +23,11 @@ void read_header(GridFileHeader& h, Runtime& rt, RecordSource& src, std::string_
                     {.echo_width = 70, .where = std::string(name)}, LINE);
 }
 
+// The word is kept in capitals, which the grid writer's header copies.
 void check_projection(GridFileHeader& h, Runtime& rt) {
-  if (h.COORDSYS_TEMP.trimmed() == "LatLong") h.COORDSYS_TEMP = "LATLONG";
-  if (h.COORDSYS_TEMP.trimmed() == "Cartesian") h.COORDSYS_TEMP = "CARTESIAN";
-  if (h.COORDSYS_TEMP.trimmed() == "UTM" || h.COORDSYS_TEMP.trimmed() == "CARTESIAN" ||
-      h.COORDSYS_TEMP.trimmed() == "LATLONG") {
+  const Projection projection = projection_of(h.COORDSYS_TEMP);
+  if (projection != Projection::none) {
+    h.COORDSYS_TEMP = projection_word(projection);
     return;
   }
   rt.console.write_line(list_line(" Valid format"));

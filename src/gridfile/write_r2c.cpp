@@ -11,6 +11,7 @@
 
 #include "gridfile/ensim_header.h"
 #include "gridfile/gridfile.h"
+#include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
@@ -84,10 +85,6 @@ void console_lines(Runtime& rt, std::initializer_list<std::string_view> texts) {
   stop_run("in write_r2c @ L83");
 }
 
-bool is_latlong(const Text10& coordsys) {
-  return coordsys.first(7) == "LATLONG" || coordsys.first(7) == "LatLong";
-}
-
 // The header lines from ":FileType" to ":Projection" and its ellipsoid and zone.
 void add_description(std::string& out, const GridFileHeader& h, const Runtime& rt) {
   add_lines(out, {std::string(40, '#'), ":FileType r2c  ASCII  EnSim 1.0", "#",
@@ -100,9 +97,10 @@ void add_description(std::string& out, const GridFileHeader& h, const Runtime& r
   add_keyed(out, "(A20,TR10,A40)", ":Name", h.name);
   add_lines(out, {"#"});
   add_grid_line(out, h, &GridFileHeader::COORDSYS_TEMP);
-  if (is_latlong(h.COORDSYS_TEMP)) {
+  const Projection projection = projection_of(h.COORDSYS_TEMP);
+  if (projection == Projection::latlong) {
     add_grid_line(out, h, &GridFileHeader::datum_temp);
-  } else if (h.COORDSYS_TEMP.first(3) == "UTM") {
+  } else if (projection == Projection::utm) {
     add_grid_line(out, h, &GridFileHeader::datum_temp);
     add_grid_line(out, h, &GridFileHeader::zone_temp);
   }

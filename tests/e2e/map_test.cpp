@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "runtime/text.h"
 #include "support/answers_file.h"
 #include "support/run_zel.h"
 #include "support/strings.h"
@@ -73,6 +76,57 @@ TEST(MapRun, AChosenOutletThatIsAnOutletOfTheMapEndsTheRunWithStatus1) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Program aborted\n");
   EXPECT_NE(r.out.find(" It looks like you have picked a lastgrid outside\n"), std::string::npos);
+}
+
+// A projection word names a projection only as a whole: the header check refuses any other word,
+// so every file of the run agrees on the projection (a UTM grid, and only a UTM grid, carries its
+// zone).
+TEST(MapRun, TheProjectionWordIsTakenWholeByEveryFileOfTheRun) {
+  struct Case {
+    std::string word;
+    const char* kept;  // nullptr when the header check refuses the word
+  };
+  const std::vector<Case> cases = {
+      {"UTM", "UTM"},        {"Cartesian", "CARTESIAN"}, {"LatLong", "LATLONG"}, {"UTM17", nullptr},
+      {"LATLONGS", nullptr}, {"CARTESIAN2", nullptr},    {"Utm", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    test::TempDir dir;
+    std::vector<std::pair<std::string, std::string>> changes = {
+        {":Projection UTM\n", ":Projection " + c.word + "\n"}};
+    if (c.word == "LatLong") {
+      changes.push_back(
+          {":xOrigin 500000.0\n:yOrigin 4800000.0\n", ":xOrigin -80.0\n:yOrigin 45.0\n"});
+      changes.push_back({":xDelta 1000.0\n:yDelta 1000.0\n", ":xDelta 0.01\n:yDelta 0.01\n"});
+    }
+    test::write_file("dora.map", test::map_fixture_with("ensim_4x3.map", changes));
+    test::write_file("zel_responses.txt", answers());
+    const test::RunResult r = test::run_zel(typed());
+    if (c.kept == nullptr) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "Program aborted @ 407\n");
+      EXPECT_TRUE(test::contains(
+          r.out,
+          test::lines({"  Valid format", " (UTM, CARTESIAN, LatLong or LATLONG) not found",
+                       " format found is ***" + fit(c.word, 10) + "***", "",
+                       " If wrong, please assign a Projection (coordsys)", " in Green Kenue", ""})))
+          << r.out;
+      EXPECT_FALSE(std::filesystem::exists("new_shd.r2c"));
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string word = fit(c.kept, 10);
+    const bool utm = word == fit("UTM", 10);
+    const std::string shd = test::read_file("new_shd.r2c");
+    EXPECT_TRUE(test::contains(shd, "\n:Projection         " + word + "\n"));
+    EXPECT_EQ(test::contains(shd, "\n:Zone               17        \n"), utm);
+    const std::string table = test::read_file("new_format.shd");
+    EXPECT_TRUE(test::contains(table, "\n:CoordSys           " + word + "\n"));
+    EXPECT_EQ(test::contains(table, "\n:Zone               17        \n"), utm);
+    EXPECT_EQ(test::contains(table, "\n:datum1              WGS84     \n"),
+              utm || word == fit("LATLONG", 10));
+  }
 }
 
 }  // namespace

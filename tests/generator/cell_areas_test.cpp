@@ -59,7 +59,6 @@ TEST(CellAreas, MetricGridsTakeTheirCellSize) {
   const std::vector<Case> cases = {
       {"UTM", 1000, 1000, 1.0e6f, 1000, 1},
       {"UTM", 500, 500, 250000, 500, 0},
-      {"UTM83", 1000, 1000, 1.0e6f, 1000, 1},  // accepted by the map header as UTM
       {"CARTESIAN", 30, 20, 600, std::sqrt(600.0f), 0},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,58 @@ TEST(ClassTables, TheVersion1TableIsCountedWithoutEchoingItsLines) {
             std::string::npos)
       << run.shown();
   EXPECT_EQ(cell_classes(run.s().ACLASS_READ, 3, 1, 3), (std::vector<float>{70, 20, 10}));
+}
+
+// A spreadsheet with a spare column exports an empty row as a line of commas. Such a line is
+// passed over like an empty line: the class fractions are those of the table without it, and the
+// count of good lines still matches the map's classes, so no count warning appears.
+TEST(ClassTables, ALineOfEmptyFieldsIsPassedOverLikeAnEmptyLine) {
+  struct Outcome {
+    std::int32_t combine_count = 0;
+    std::vector<std::vector<std::vector<float>>> fractions;  // per class, rows north first
+    std::vector<std::string> names;
+    bool warned = false;
+  };
+  const auto run_with = [](const std::string& file, const std::string& text) {
+    MapRun run(four_class_map());
+    write_file(file, text);
+    test::run_class_phases(run);
+    const ModelState& s = run.s();
+    Outcome o{s.combine_count,
+              {},
+              names(s),
+              run.shown().find("LOOKS LIKE THERE MAY NOT BE") != std::string::npos};
+    for (int k = 1; k <= s.ntype + 1; ++k)
+      o.fractions.push_back(test::class_rows(s, s.ACLASS_3D, k));
+    return o;
+  };
+  const std::string txt_lines = "1 1 trees\n2 1 vegetation\n3 2 water\n4 3 urban\n";
+  struct Case {
+    const char* name;
+    std::string file, text, with_spare_lines;
+  };
+  const std::vector<Case> cases = {
+      {"commas after the last line", "class_combine.csv", kCsvTitles + kMergeLines,
+       kCsvTitles + kMergeLines + ",,,,,\n"},
+      {"blanks, tabs and a carriage return among the commas", "class_combine.csv",
+       kCsvTitles + kMergeLines, kCsvTitles + kMergeLines + " , ,\t,, ,\r\n"},
+      {"several spare rows, one between two lines", "class_combine.csv", kCsvTitles + kMergeLines,
+       kCsvTitles + "forest,Forest,1,1,trees\n,,,,,\ncrops,Crops,2,1,vegetation\n"
+                    "water,Water,3,2,water\nimpervious,Imperv,4,3,urban\n,,,,,\n,,,,,\n"},
+      {"the older table", "class_combine.txt", txt_lines, txt_lines + ",,\n"},
+      {"the older table, between two lines", "class_combine.txt", txt_lines,
+       "1 1 trees\n2 1 vegetation\n , \n3 2 water\n4 3 urban\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome plain = run_with(c.file, c.text);
+    const Outcome spare = run_with(c.file, c.with_spare_lines);
+    EXPECT_EQ(plain.fractions.size(), 3u);
+    EXPECT_EQ(spare.combine_count, 4);
+    EXPECT_FALSE(spare.warned);
+    EXPECT_EQ(spare.fractions, plain.fractions);
+    EXPECT_EQ(spare.names, plain.names);
+  }
 }
 
 // A table that cannot be used stops the run with a message that names the file, the line and the

@@ -209,10 +209,50 @@ TEST(MapHeader, RefusesCountsThatAskForMoreValuesThanTheMapCarries) {
   }
 }
 
-TEST(MapHeader, RefusedProjectionNamesTheWordFound) {
-  MapRun run(replaced(map_fixture("ensim_4x3.map"), ":Projection UTM", ":Projection utm"));
-  stop_of([&] { read_map_header(run.s(), run.rt()); });
-  EXPECT_NE(run.shown().find(" format found is ***utm       ***\n"), std::string::npos);
+// Only a whole word names a projection, in the letter case given, trailing blanks aside; the
+// mixed-case words are kept in capitals. Any other word is refused with the notice naming it.
+TEST(MapHeader, TakesOnlyAWholeProjectionWord) {
+  struct Case {
+    std::string word;
+    const char* kept;  // nullptr when the word is refused
+  };
+  const std::vector<Case> cases = {
+      {"UTM", "UTM"},
+      {"UTM   ", "UTM"},
+      {"CARTESIAN", "CARTESIAN"},
+      {"Cartesian", "CARTESIAN"},
+      {"LATLONG", "LATLONG"},
+      {"LatLong", "LATLONG"},
+      {"utm", nullptr},
+      {"UTM17", nullptr},
+      {"UTM83", nullptr},
+      {"UTMZ", nullptr},
+      {"CARTESIANS", nullptr},
+      {"Cartesian2", nullptr},
+      {"LATLONGXYZ", nullptr},
+      {"LatLongX", nullptr},
+      {"latlong", nullptr},
+      {"LATLON", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    MapRun run(replaced(map_fixture("ensim_4x3.map"), ":Projection UTM\n",
+                        ":Projection " + c.word + "\n"));
+    if (c.kept != nullptr) {
+      read_map_header(run.s(), run.rt());
+      EXPECT_EQ(run.s().COORDSYS.str(), fit(c.kept, 10));
+      continue;
+    }
+    Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+    EXPECT_EQ(stop.exit_status(), 1);
+    EXPECT_STREQ(stop.what(), "Program aborted @ 407");
+    EXPECT_NE(run.shown().find(lines(
+                  {"  Valid format", " (UTM, CARTESIAN, LatLong or LATLONG) not found",
+                   " format found is ***" + fit(c.word, 10) + "***", "",
+                   " If wrong, please assign a Projection (coordsys)", " in Green Kenue", ""})),
+              std::string::npos)
+        << run.shown();
+  }
 }
 
 TEST(MapHeader, TurnsTheWetlandSplitIntoAFractionWithin0And1) {

@@ -108,7 +108,7 @@ TEST(WriteR2c, WritesTheHeaderAndTheGridOfASingleGridFile) {
 }
 
 // A lat-long projection gets the ellipsoid line, UTM also the zone, any other word neither; the
-// words compare in their case.
+// whole words compare in their case.
 TEST(WriteR2c, TheProjectionDecidesTheEllipsoidAndZoneLines) {
   const std::string ellipsoid = fit(":Ellipsoid", 20) + "WGS84     ";
   const std::string zone = fit(":Zone", 20) + std::string(14, ' ') + "17";
@@ -118,7 +118,7 @@ TEST(WriteR2c, TheProjectionDecidesTheEllipsoidAndZoneLines) {
   };
   const std::vector<Case> cases = {
       {"UTM", {ellipsoid, zone}},
-      {"UTM83", {ellipsoid, zone}},
+      {"UTM83", {}},
       {"LATLONG", {ellipsoid}},
       {"LatLong", {ellipsoid}},
       {"CARTESIAN", {}},
