@@ -67,7 +67,9 @@ NcaHeader read_nca_header(RecordSource& src, Runtime& rt) {
   for (int n = 0; n < 12; ++n) read_list(src);
   Text<30> JUNK;
   read_list(src, JUNK, h.COORDSYS2);
-  const Projection projection = projection_of(h.COORDSYS2);
+  // This header knows the mixed-case lat-long word of the grid editors, but not "Cartesian".
+  const Projection projection =
+      h.COORDSYS2.trimmed() == "Cartesian" ? Projection::none : projection_of(h.COORDSYS2);
   if (projection != Projection::none) h.COORDSYS2 = projection_word(projection);
   rt.console.write_line(list_line(JUNK, h.COORDSYS2));
   switch (projection) {

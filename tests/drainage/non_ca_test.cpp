@@ -112,15 +112,13 @@ TEST(NonCa, AMissingFileSwitchesTheAreasOffAfterTheBanner) {
                                "\n");
 }
 
-// The projection on line 13 decides how many lines stand before the origin; the mixed-case
-// words are those of the map header.
+// The projection on line 13 decides how many lines stand before the origin.
 TEST(NonCa, ReadsTheHeaderLayoutOfEachProjection) {
   for (const std::string lines : {
            ":Projection UTM\n:Ellipsoid WGS84\n:Zone 17\n",
            ":Projection LatLong\n:Ellipsoid WGS84\n",
            ":Projection LATLONG\n:Ellipsoid WGS84\n",
            ":Projection CARTESIAN\n",
-           ":Projection Cartesian\n",
        }) {
     SCOPED_TRACE(lines);
     Fixture f("\n");
@@ -130,10 +128,11 @@ TEST(NonCa, ReadsTheHeaderLayoutOfEachProjection) {
   }
 }
 
-// Only the whole word names a projection: a word that merely begins with one is refused.
+// Only the whole word names a projection: a word that merely begins with one is refused, and of
+// the mixed-case words only LatLong is known here.
 TEST(NonCa, RefusesAnUnknownProjection) {
   for (const std::string word :
-       {"latlong", "utm", "GEOGRAPHIC", "UTM83", "LATLONGX", "CARTESIAN1"}) {
+       {"latlong", "utm", "Cartesian", "GEOGRAPHIC", "UTM83", "LATLONGX", "CARTESIAN1"}) {
     SCOPED_TRACE(word);
     Fixture f("\n");
     write_file("nca.r2s", nca_file(":Projection " + word + "\n:Ellipsoid WGS84\n:Zone 17\n"));
