@@ -1,5 +1,5 @@
 // The optimisation switches and the limits of the API coefficient. The API limits have no check
-// of their own: a failed last read there is reported by the check of the next section.
+// of their own: a failed read there is reported by the check of the next section.
 #include "parfile/par_read.h"
 
 namespace zel {

@@ -47,10 +47,11 @@ struct ParRead {
   ParLines lines;
   std::array<MarkerLines, kSectionCount> markers{};
   std::string junk;  // the keyword token of the line read last
-  // The section status: the outcome of the last read with status (end_of_file: a line that
-  // ended before its values; error: a value that is not one). Never reset between sections.
+  // The section status: the first failed outcome of a read with status since the last section
+  // check (end_of_file: a line that ended before its values; error: a value that is not one), ok
+  // when none failed. A failure stops the run at that check, so it is never reset.
   IoStatus status = IoStatus::ok;
-  // Keyword lines whose read failed since the last good read with status.
+  // Keyword lines whose read failed since the last good read with status, not yet named.
   struct FailedLine {
     std::int32_t line;
     std::string keyword;
@@ -98,8 +99,8 @@ void read_section_lines(ParRead& p, Section section);
 // Reads keyword line `n` with `row`: the keyword token, then the row's values; sets the section
 // status (or ends the run) as the row says; writes the row's echo; runs the row's own action.
 void read_keyword_line(ParRead& p, const ParamRow& row, std::int32_t n);
-// The section error check: a section status other than ok ends the run with the section's
-// message, a pause and its stop text.
+// The section error check: any read with status that failed since the last check ends the run
+// with the section's message, a pause and its stop text.
 void check_section(ParRead& p, Section section);
 // Reads the section's lines, then writes its closing line: `label` and the closing marker's line.
 void read_section_and_close(ParRead& p, Section section, std::string_view label);

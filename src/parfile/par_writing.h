@@ -3,12 +3,16 @@
 // that no keyword fills (a count, a table with no line of its own), or a constant of the layout.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <variant>
 
 #include "model/model_state.h"
 #include "parfile/parameter_table.h"
+#include "runtime/runtime.h"
+#include "runtime/stop.h"
 
 namespace zel {
 
@@ -53,6 +57,37 @@ void for_each_value(const SourceValues& v, Put&& put) {
         for (std::int64_t j = 1; j <= v.count; ++j) put(slots(j), j);
       },
       v.slots);
+}
+
+// The writers build the whole file in memory and write it at the end; a stop part way (an array
+// the caller left unallocated) must still leave on disk the lines built before it, as a writer
+// that wrote line by line would have.
+
+// Runs `put`, which appends one row (its records) to `out`. A stop part way takes back what the
+// row had appended, so that `out` only ever holds whole rows.
+template <class Put>
+void put_whole_row(std::string& out, Put&& put) {
+  const std::size_t start = out.size();
+  try {
+    put();
+  } catch (const Stop&) {
+    out.resize(start);
+    throw;
+  }
+}
+
+// Returns the text that `build(out)` builds. A stop part way first writes what was built on unit
+// `un`, then goes on; a failure of that write ends the run in its place, as any write does.
+template <class Build>
+std::string build_text(Runtime& rt, int un, Build&& build) {
+  std::string out;
+  try {
+    build(out);
+  } catch (const Stop&) {
+    if (!out.empty()) rt.units.write(un, out);
+    throw;
+  }
+  return out;
 }
 
 }  // namespace zel

@@ -61,7 +61,7 @@ enum class Shape : std::uint8_t {
 
 // What a value that cannot be read, or a line that ends before its values, does.
 enum class OnBad : std::uint8_t {
-  section_status,  // the read's status becomes the section status, and reading goes on
+  section_status,  // a failure is kept for the section check, and reading goes on
   stop,            // the run ends with the read-error message naming the unit, file and line
 };
 

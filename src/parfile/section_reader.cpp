@@ -37,10 +37,13 @@ void echo(ParRead& p, const ParamRow& row, const RowSlots& slots) {
   p.rt.console.write_line(line);
 }
 
-// A failed line followed by a good one passes the section check; its failure is still told.
+// A failure stays in the section status until the check, whatever reads follow it: values read
+// on after a bad one must not let the run go on with what the bad line left out. Once a later
+// line reads cleanly, each failed line before it is named, so that the modeller knows which line
+// to mend.
 void note_status(ParRead& p, IoStatus status, std::int32_t n) {
-  p.status = status;
   if (status != IoStatus::ok) {
+    if (p.status == IoStatus::ok) p.status = status;
     p.failed.push_back({n, p.junk});
     return;
   }

@@ -78,10 +78,12 @@ void put_run_time(std::string& out, const Clock& clock) {
 
 void put_header_rows(std::string& out, ModelState& s) {
   for (const HeaderRow& row : header_rows()) {
-    LayoutWriter w(row.layout, out);
-    w << s.par.TITLE(row.entry);
-    for_each_value(values_of(row.source, s), [&](const auto& v, std::int64_t) { w << v; });
-    w << s.par.title_comment(row.entry);
+    put_whole_row(out, [&] {
+      LayoutWriter w(row.layout, out);
+      w << s.par.TITLE(row.entry);
+      for_each_value(values_of(row.source, s), [&](const auto& v, std::int64_t) { w << v; });
+      w << s.par.title_comment(row.entry);
+    });
   }
 }
 
@@ -96,19 +98,23 @@ void put_row_name(LayoutWriter& w, const ParameterSet& p, std::int32_t title,
 
 void put_class_tables(std::string& out, ModelState& s) {
   for (const TableRow& row : class_table_rows()) {
-    LayoutWriter w(row.layout, out);
-    put_row_name(w, s.par, row.title, row.name);
-    for_each_value(values_of(row.source, s), [&](const auto& v, std::int64_t) { w << v; });
-    if (!row.trail.empty()) w << row.trail;
+    put_whole_row(out, [&] {
+      LayoutWriter w(row.layout, out);
+      put_row_name(w, s.par, row.title, row.name);
+      for_each_value(values_of(row.source, s), [&](const auto& v, std::int64_t) { w << v; });
+      if (!row.trail.empty()) w << row.trail;
+    });
   }
 }
 
 // One row per class: its name, then the capacities of the twelve months.
 void put_interception_rows(std::string& out, ParameterSet& p, std::int32_t classcount) {
   for (std::int32_t j = 1; j <= classcount; ++j) {
-    LayoutWriter w("(A5,12F5.2)", out);
-    w << p.TITLE(50 + j);
-    for (std::int64_t m = 1; m <= 12; ++m) w << p.H(m, j);
+    put_whole_row(out, [&] {
+      LayoutWriter w("(A5,12F5.2)", out);
+      w << p.TITLE(50 + j);
+      for (std::int64_t m = 1; m <= 12; ++m) w << p.H(m, j);
+    });
   }
 }
 
@@ -128,16 +134,20 @@ void put_limit_rows(std::string& out, ModelState& s) {
                            : rows.per == LimitRows::Per::river_class ? s.par.nzel
                                                                      : 1;
     for (std::int32_t i = 1; i <= n; ++i) {
-      LayoutWriter w("(A5,4(E12.3))", out);
-      put_row_name(w, s.par, rows.title, rows.name);
-      w << dlt(i) << low(i) << hgh(i) << value(i);
+      put_whole_row(out, [&] {
+        LayoutWriter w("(A5,4(E12.3))", out);
+        put_row_name(w, s.par, rows.title, rows.name);
+        w << dlt(i) << low(i) << hgh(i) << value(i);
+      });
     }
   }
 }
 
 void put_heading(std::string& out, const ParameterSet& p, std::int32_t entry) {
-  LayoutWriter w("(A80)", out);
-  w << p.HEADING(entry);
+  put_whole_row(out, [&] {
+    LayoutWriter w("(A80)", out);
+    w << p.HEADING(entry);
+  });
 }
 
 }  // namespace
@@ -155,21 +165,22 @@ void write_par(ModelState& s, Runtime& rt, int un, int flag) {
   }
   store_row_names(p);
 
-  std::string out;
-  put_run_time(out, rt.clock);
-  put_header_rows(out, s);
-  put_class_tables(out, s);
-  put_heading(out, p, 2);
-  if (s.iopt == 2) show(rt.console, {"param 14"});
-  put_interception_rows(out, p, s.classcount);
-  put_heading(out, p, 3);
-  put_limit_rows(out, s);
+  const std::string text = build_text(rt, un, [&](std::string& out) {
+    put_run_time(out, rt.clock);
+    put_header_rows(out, s);
+    put_class_tables(out, s);
+    put_heading(out, p, 2);
+    if (s.iopt == 2) show(rt.console, {"param 14"});
+    put_interception_rows(out, p, s.classcount);
+    put_heading(out, p, 3);
+    put_limit_rows(out, s);
+  });
 
   if (echo) {
-    rt.units.write(un, out + "\n\n");
+    rt.units.write(un, text + "\n\n");
     return;
   }
-  rt.units.write(un, out);
+  rt.units.write(un, text);
   show(rt.console, {" new.par file written"});
   const std::string file = rt.units.file_name(un);
   rt.units.close(un);

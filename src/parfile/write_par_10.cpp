@@ -78,7 +78,9 @@ void put_line(std::string& out, const KeyLine& line, ModelState& s, int k) {
 
 void put_sections(std::string& out, std::span<const KeySection> sections, ModelState& s, int k) {
   for (const KeySection& section : sections) {
-    for (const KeyLine& line : section.lines) put_line(out, line, s, k);
+    for (const KeyLine& line : section.lines) {
+      put_whole_row(out, [&] { put_line(out, line, s, k); });
+    }
     if (section.after) section.after(s);
   }
 }
@@ -127,15 +129,18 @@ void write_par_10(ModelState& s, Runtime& rt, int un, int k) {
   if (k != 0) open_file(rt, un, name);
   write_file_type_line(rt, un, p, name);
 
-  std::string out;
-  put_creation_date(out, rt.clock);
-  for (std::int32_t i = 1; i <= p.parfile_comment_count; ++i) {
-    LayoutWriter w("(A72)", out);
-    w << p.PARFILECOMMENT(i);
-  }
-  put_sections(out, parameter_sections(), s, k);
-  put_sections(out, limit_sections(), s, k);
-  rt.units.write(un, out);
+  const std::string text = build_text(rt, un, [&](std::string& out) {
+    put_creation_date(out, rt.clock);
+    for (std::int32_t i = 1; i <= p.parfile_comment_count; ++i) {
+      put_whole_row(out, [&] {
+        LayoutWriter w("(A72)", out);
+        w << p.PARFILECOMMENT(i);
+      });
+    }
+    put_sections(out, parameter_sections(), s, k);
+    put_sections(out, limit_sections(), s, k);
+  });
+  rt.units.write(un, text);
   rt.units.close(un);
 
   rt.console.write_line(list_line(name.first(50), "written"));

@@ -119,9 +119,10 @@ TEST(ReadParParser, TheDebugLevelLineKeepsAStatus) {
       {{":iopt"}, -1, true, ""},
       {{":iopt, 99999999999"}, -1, true, ""},
       {{":iopt, 1", ":iopt x"}, 1, true, ""},
+      // A good line after a bad one names the bad one; the check still stops.
       {{":iopt, x", ":a1, 0.5", ":iopt, 0"},
        0,
-       false,
+       true,
        " Warning: bad or missing value in line 3 of the par file (:iopt): the values before it "
        "are kept\n"},
   };
@@ -138,9 +139,9 @@ TEST(ReadParParser, TheDebugLevelLineKeepsAStatus) {
           << f.con.shown();
     } else {
       read_global(f);
-      EXPECT_TRUE(contains(f.con.shown(), c.warning)) << f.con.shown();
-      EXPECT_EQ(contains(f.con.shown(), "Warning"), !c.warning.empty());
     }
+    EXPECT_TRUE(contains(f.con.shown(), c.warning)) << f.con.shown();
+    EXPECT_EQ(contains(f.con.shown(), "Warning"), !c.warning.empty());
     EXPECT_EQ(f.s.iopt, c.iopt) << c.body.front();
   }
 }

@@ -97,10 +97,11 @@ TEST(LimitSections, SublimationRateLimitsAreKeptPerHour) {
   }
 }
 
-// The API limits have no check of their own: a failed last line there is told by the check of
-// the hydrological limits, unless a line of that section reads cleanly first.
+// The API limits have no check of their own: a failed line there is told by the check of the
+// hydrological limits, also when lines that read cleanly follow it there.
 TEST(LimitSections, AFailedApiLimitIsToldByTheNextCheck) {
   for (const bool good_line_after : {false, true}) {
+    SCOPED_TRACE(good_line_after ? "a good line after" : "the last line");
     ParFixture f(5, 2, "\n\n");  // the water class's tall-vegetation factor is 0: one pause
     std::vector<std::string> text = {
         ":APILimits", ":a5low, 0.9", ":a5hgh, high", ":EndAPILimits", ":HydrologicalParLimits",
@@ -108,22 +109,21 @@ TEST(LimitSections, AFailedApiLimitIsToldByTheNextCheck) {
     if (good_line_after) text.push_back(":akdlt, 1, 1, 1, 1, 1");
     text.push_back(":EndHydrologicalParLimits");
     f.write_par(lines(text));
-    const auto read = [&] { f.read_through(read_hydrological_and_global_snow_limits); };
-    if (good_line_after) {
-      read();
-      EXPECT_EQ(f.s.par.AKDLT(5), 1.0f);
-      EXPECT_TRUE(contains(f.con.shown(), " EndGlobalSnowParLimitsLine - line            0\n"));
-    } else {
-      test::expect_stop(read, Ending::failure, "Program aborted in read_par_parser @ 685");
-      EXPECT_TRUE(
-          f.con.shown().ends_with(" EndAPILimitsLine - line            4\n"
-                                  " EndHydrologicalParLimitsLine - line            6\n"
-                                  " error in HydrologicalParLimits\n\n"
-                                  "hit enter to abort the program\n"))
-          << f.con.shown();
-    }
+    test::expect_stop([&] { f.read_through(read_hydrological_and_global_snow_limits); },
+                      Ending::failure, "Program aborted in read_par_parser @ 685");
+    const std::string warning =
+        good_line_after ? " Warning: bad or missing value in line 3 of the par file (:a5hgh): the "
+                          "values before it are kept\n"
+                        : "";
+    EXPECT_TRUE(f.con.shown().ends_with(" EndAPILimitsLine - line            4\n" + warning +
+                                        " EndHydrologicalParLimitsLine - line            " +
+                                        (good_line_after ? "7" : "6") +
+                                        "\n error in HydrologicalParLimits\n\n"
+                                        "hit enter to abort the program\n"))
+        << f.con.shown();
     EXPECT_EQ(f.s.par.a5low, 0.9f);
     EXPECT_EQ(f.s.par.a5hgh, 0.0f);
+    EXPECT_EQ(f.s.par.AKDLT(5), good_line_after ? 1.0f : 0.0f);
   }
 }
 

@@ -305,13 +305,47 @@ TEST(ReadParParser, EachSectionCheckStopsWithItsOwnText) {
   }
 }
 
+// A bad keyword line followed by good ones still ends the run at its section's check; the first
+// good line after it names the bad one. The API limits, which have no check, are told by the
+// check of the hydrological limits.
+TEST(ReadParParser, AFailedLineIsNotForgottenByTheCheck) {
+  struct Case {
+    std::string key;   // the line replaced: one with lines of its section after it
+    std::string line;  // its bad replacement
+    int number;        // its line in the file
+    std::string error;
+    std::string stop;
+  };
+  const Case cases[] = {
+      {":flz", ":flz,                1.000E-06,abc,", 60, "error in :RoutingParameters", "@ 356"},
+      {":fpet", ":fpet, 2.0, 3.0, x, 1.0, 2.0", 80, "error in :HydrologicalParameters", "@ 401"},
+      {":IntCap_Jan", ":IntCap_Jan, 0.5, 0.1", 119, "error in :InterceptionParameterTable",
+       "@ 509"},
+      {":a5low", ":a5low, low", 188, "error in HydrologicalParLimits", "@ 685"},
+      {":rlapsedlt", ":rlapsedlt, 1e39", 169, "error in GlobalParLimits ", "@ 833"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ParFixture f(5, 2, "\n");
+    f.write_par(five_classes_file({{c.key, c.line}}));
+    test::expect_stop([&] { f.read(); }, Ending::failure,
+                      "Program aborted in read_par_parser " + c.stop);
+    const std::string shown = f.con.shown();
+    const std::string warning = " Warning: bad or missing value in line " +
+                                std::to_string(c.number) + " of the par file (" + c.key +
+                                "): the values before it are kept\n";
+    EXPECT_TRUE(contains(shown, warning)) << shown;
+    EXPECT_TRUE(shown.ends_with(" " + c.error + "\n\nhit enter to abort the program\n")) << shown;
+  }
+}
+
 // A section whose opening marker is missing is read from the first line of the file, keywords
 // of other sections included, up to its closing marker.
 TEST(ReadParParser, ASectionWithoutItsOpeningMarkerIsReadFromTheFirstLine) {
   ParFixture f(5, 2, "\n");
   f.write_par(lines({
       ":GlobalParameters",
-      ":albe, 0.25",
+      ":albe, 0.25, 0.5, 0.5, 0.5, 0.5",
       ":EndGlobalParameters",
       ":RoutingParameters",
       ":kcond, 7, 7",
@@ -327,11 +361,11 @@ TEST(ReadParParser, ASectionWithoutItsOpeningMarkerIsReadFromTheFirstLine) {
   EXPECT_EQ(par.kc, 7);  // ":kcond" begins with ":kc"
   EXPECT_EQ(par.numa, 1);
   EXPECT_EQ(par.KCOND_O(2), 7.0f);
-  // The global ":albe" line is taken by the snow keyword ":alb" (and fails for want of values,
-  // but the ":fm," line after it reads cleanly).
+  // The global ":albe" line (of which the global section reads one value) is also taken by the
+  // snow keyword ":alb".
   EXPECT_EQ(par.albe, 0.25f);
   EXPECT_EQ(par.ALB(1), 0.25f);
-  EXPECT_EQ(par.ALB(2), 0.0f);
+  EXPECT_EQ(par.ALB(5), 0.5f);
   EXPECT_EQ(par.FM(5), 0.2f);
   EXPECT_TRUE(contains(f.con.shown(), " EndOptimizationParLine - line            8\n"));
 }

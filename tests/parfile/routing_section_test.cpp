@@ -71,7 +71,7 @@ TEST(RoutingSection, WritesTheLineCountFromDebugLevelOne) {
   }
 }
 
-TEST(RoutingSection, OnlyTheLastRowReadDecidesTheCheck) {
+TEST(RoutingSection, AFailedRowStopsTheRunAtTheCheck) {
   {
     // A short last row: the classes read keep their values, the rest what they held.
     ParFixture f(5, 3, "\n");
@@ -87,13 +87,23 @@ TEST(RoutingSection, OnlyTheLastRowReadDecidesTheCheck) {
         << f.con.shown();
   }
   {
-    // A word in place of a number, then a good row: the run goes on.
-    ParFixture f(5, 3);
+    // A word in place of a number, then a good row: the good row names the bad one, and the
+    // check still stops.
+    ParFixture f(5, 3, "\n");
     f.write_par(section_file(Section::routing, {":pwr, 1.5, two, 3.5", ":rlake, 0, 0, 0, 9"}));
-    f.read_through(read_routing_section);
+    test::expect_stop([&] { f.read_through(read_routing_section); }, Ending::failure,
+                      "Program aborted in read_par_parser @ 356");
     EXPECT_EQ(f.s.par.PWR_O(1), 1.5f);
     EXPECT_EQ(f.s.par.PWR_O(2), 0.0f);
     EXPECT_EQ(f.s.par.PWR_O(3), 0.0f);
+    EXPECT_EQ(f.s.par.RLAKE_O(3), 0.0f);
+    EXPECT_TRUE(f.con.shown().ends_with(
+        " Warning: bad or missing value in line 2 of the par file (:pwr): the values before it "
+        "are kept\n"
+        " EndRoutingParLine - line           4\n"
+        " error in :RoutingParameters\n\n"
+        "hit enter to abort the program\n"))
+        << f.con.shown();
   }
 }
 

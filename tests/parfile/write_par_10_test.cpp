@@ -282,6 +282,32 @@ TEST(WriteParTen, AFileThatCannotBeOpenedStopsTheRun) {
   EXPECT_EQ(f.s.par.EVAP(1, 1), 3.5f);
 }
 
+// An array the caller left unallocated ends the call part way with an index stop; the file
+// keeps every whole line built before it, and nothing of the line that stopped.
+TEST(WriteParTen, AStopPartWayLeavesTheLinesBuiltBeforeIt) {
+  struct Case {
+    Array1<float> ParameterSet::*array;
+    const char* name;
+    std::string line;  // the line that stops
+  };
+  const Case cases[] = {
+      {&ParameterSet::FLZ_O, "FLZ_O", ":flz,"},
+      {&ParameterSet::SDCDDLT, "SDCDDLT", ":sdcddlt,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriterFixture f;
+    f.s.par.*c.array = Array1<float>(c.name);
+    const Stop stop = test::stop_of([&] { f.write(7, "small.csv"); });
+    EXPECT_EQ(stop.kind(), Ending::io_error);
+    EXPECT_TRUE(contains(stop.what(), c.name)) << stop.what();
+    f.rt.units.close_all();  // as the program does when a stop ends the run
+
+    EXPECT_EQ(read_file("small.csv"), test::lines_before(read_file(kGoldenFile), c.line));
+    EXPECT_FALSE(contains(f.con.shown(), "written"));
+  }
+}
+
 // The first line is the one write the writer tests itself: a file it cannot write stops the run
 // with the system's status and the file's name (none for the caller's unit).
 TEST(WriteParTen, AFirstLineThatCannotBeWrittenStopsTheRun) {

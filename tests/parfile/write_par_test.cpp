@@ -152,6 +152,32 @@ TEST(WritePar, AFileThatCannotBeOpenedStopsTheRun) {
   }
 }
 
+// An array the caller left unallocated ends the call part way with an index stop; new.par keeps
+// every whole row built before it, and nothing of the row that stopped.
+TEST(WritePar, AStopPartWayLeavesTheRowsBuiltBeforeIt) {
+  struct Case {
+    Array1<float> ParameterSet::*array;
+    const char* name;
+    std::string row;  // the row that stops
+  };
+  const Case cases[] = {
+      {&ParameterSet::FLZ_O, "FLZ_O", "flz   "},
+      {&ParameterSet::FTALLHGH, "FTALLHGH", "ftall   0.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClassicFixture f;
+    f.s.par.*c.array = Array1<float>(c.name);
+    const Stop stop = test::stop_of([&] { write_par(f.s, f.rt, kUnit, 0); });
+    EXPECT_EQ(stop.kind(), Ending::io_error);
+    EXPECT_NE(std::string(stop.what()).find(c.name), std::string::npos) << stop.what();
+    f.rt.units.close_all();  // as the program does when a stop ends the run
+
+    EXPECT_EQ(read_file("new.par"), test::lines_before(read_file(kGoldenFile), c.row));
+    EXPECT_EQ(f.con.shown(), "");
+  }
+}
+
 // A table row holds at most 99 classes: more stop the run before any file is opened.
 TEST(WritePar, MoreThan99ClassesStopBeforeAnythingIsOpened) {
   struct Case {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
+#include <string>
 
 #include "model/model_state.h"
 #include "parfile/parfile.h"
@@ -173,6 +175,15 @@ inline void fill_small_par_set(ModelState& s, Runtime& rt) {
   set_values(p.SDCDDLT, {10.0f, 5.0f});
   set_values(p.SDCDLOW, {50.0f, 20.0f});
   set_values(p.SDCDHGH, {300.0f, 150.0f});
+}
+
+// The whole lines of a writer's `text` before the first line that begins with `prefix`: what a
+// call that stopped at that line leaves in its file.
+inline std::string lines_before(const std::string& text, const std::string& prefix) {
+  if (text.starts_with(prefix)) return {};
+  const std::size_t at = text.find("\n" + prefix);
+  if (at == std::string::npos) throw std::logic_error("no line begins with " + prefix);
+  return text.substr(0, at + 1);
 }
 
 }  // namespace zel::test
