@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/console_text.h"
 #include "model/unit_numbers.h"
 #include "parfile/par_read.h"
+#include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"
