@@ -27,7 +27,8 @@ void open_new_answers_file(Runtime& rt) {
   std::string why;
   if (rt.units.open(kAnswersUnit, kAnswersFile, FileStatus::unknown, &why) != IoStatus::ok) {
     show(rt.console, {"Problem opening zel_responses.txt", ""});
-    stop_run("Program aborted in zel @ 247\n" + open_failure_text(kAnswersUnit, kAnswersFile, why));
+    stop_run(stop_text_with_open_failure("Program aborted in zel @ 247", kAnswersUnit, kAnswersFile,
+                                         why));
   }
   show(rt.console, {"Opened zel_responses.txt", ""});
 }
@@ -246,13 +247,19 @@ void write_answers_file(const ModelState& s, Runtime& rt) {
   // The unit may still hold the file as it was before the pause: if the user moved that file
   // away to keep it, writing through the unit would overwrite the very file they kept.
   rt.units.close(kAnswersUnit);
-  if (rt.units.open(kAnswersUnit, kAnswersFile, FileStatus::unknown) != IoStatus::ok) {
+  std::string why;
+  const bool opened =
+      rt.units.open(kAnswersUnit, kAnswersFile, FileStatus::unknown, &why) == IoStatus::ok;
+  if (!opened) {
     show(rt.console,
          {"Problems opening zel_responses.txt", "Please ensure the file is not already open"});
     rt.console.pause("hit enter to continue - look for fort.99");
   }
+  // Without the file the answers just typed still go to fort.99, where the prompt points, and
+  // the run then ends: the next run would not find them.
   rt.units.write(kAnswersUnit, answers_lines(s, SplitTypeKey::file));
   rt.units.close(kAnswersUnit);
+  if (!opened) stop_io(open_failure_text(kAnswersUnit, kAnswersFile, why));
   show(rt.console, {"", "New zel_response.txt file written"});
 }
 

@@ -102,10 +102,11 @@ std::string header(const ModelState& s, const KeptWindow& window, const Clock& c
 // A file that may not be written fails here, as one held open elsewhere does, rather than at the
 // first write.
 void open_file(Runtime& rt) {
-  if (rt.units.open(unit::shd, kFile, FileStatus::replace) == IoStatus::ok) return;
+  std::string why;
+  if (rt.units.open(unit::shd, kFile, FileStatus::replace, &why) == IoStatus::ok) return;
   show(rt.console,
        {" Problems opening the new_par.r2c file ", " Possible cause: file open or read only", ""});
-  stop_run(" Program ZEL aborted @ 2358");
+  stop_run(stop_text_with_open_failure(" Program ZEL aborted @ 2358", unit::shd, kFile, why));
 }
 
 // Lays the values of the basin grids on DUMMY (every other cell keeps 0) and writes the kept

@@ -81,7 +81,7 @@ void open_report_or_stop(Runtime& rt, int unit, std::string_view name) {
   if (rt.units.open(unit, name, FileStatus::replace, &why) == IoStatus::ok) return;
   if (name == "ssdata.out") show(rt.console, {" Problems opening the ssdata.out file "});
   show(rt.console, {" Possible cause: file open or read only", ""});
-  stop_run(" Program ZEL aborted\n" + open_failure_text(unit, name, why));
+  stop_run(stop_text_with_open_failure(" Program ZEL aborted", unit, name, why));
 }
 
 void open_report_files(const ModelState& s, Runtime& rt) {

@@ -71,18 +71,16 @@ void check_walk(const ModelState& s, Runtime& rt, const RiverWalk& walk) {
   if (walk.end == RiverWalk::End::dead_end) stop_on_dead_end(s, rt, walk.grid);
 }
 
-// Opens the two files of river k. A profile file that cannot be opened is reported, and its
-// records go to fort.98; an xyz file that cannot be opened ends the run.
+// Opens the two files of river k; either one that cannot be opened ends the run. (Profile
+// records sent to fort.98 instead would be lost among the diagnostics there.)
 void open_river_files(const ModelState& s, Runtime& rt, std::int32_t k) {
-  const std::string_view profile = s.FILENAMES(k).trimmed();
+  rt.units.open_or_stop(unit::profiles, s.FILENAMES(k).view(), FileStatus::replace);
+  const std::string_view xyz = s.FILENAMES(k + kRivers).trimmed();
   std::string why;
-  if (rt.units.open(unit::profiles, profile, FileStatus::replace, &why) != IoStatus::ok) {
-    rt.console.write_line(list_line("unable to open ", profile, " (", why, ")"));
-    show(rt.console, {"its profile records are written to fort.98"});
-  }
-  if (rt.units.open(unit::aux, s.FILENAMES(k + kRivers).view(), FileStatus::replace) !=
-      IoStatus::ok) {
-    stop_run("Program aborted @ 992, can`t open chainage.dat file");
+  if (rt.units.open(unit::aux, xyz, FileStatus::replace, &why) != IoStatus::ok) {
+    // The stop's own text names another file: the unit layer's line names the one that failed.
+    stop_run(stop_text_with_open_failure("Program aborted @ 992, can`t open chainage.dat file",
+                                         unit::aux, xyz, why));
   }
 }
 
@@ -99,10 +97,8 @@ void write_river(const ModelState& s, Runtime& rt, const KeptNetwork& net, std::
         list_line(cell_centre_x(s, j), cell_centre_y(s, i), k, s.CHAINAGE(n), s.ELV_2D(i, j));
     records += '\n';
   }
-  if (!records.empty()) {  // a river without grids leaves no fort.98 behind
-    rt.units.write(unit::profiles, records);
-    rt.units.write(unit::aux, records);
-  }
+  rt.units.write(unit::profiles, records);
+  rt.units.write(unit::aux, records);
   rt.units.close(unit::profiles);
   rt.units.close(unit::aux);
   rt.console.write_line(list_line("finished writing ", s.FILENAMES(k)));

@@ -34,10 +34,12 @@ constexpr std::string_view kFixedAttributes[] = {
     ":AttributeName 19 FetchNW     ", ":AttributeName 20 FetchN      "};
 
 void open_shd_file(Runtime& rt) {
-  if (rt.units.open(unit::shd, "new_shd.r2c", FileStatus::replace) == IoStatus::ok) return;
+  constexpr std::string_view kFile = "new_shd.r2c";
+  std::string why;
+  if (rt.units.open(unit::shd, kFile, FileStatus::replace, &why) == IoStatus::ok) return;
   show(rt.console,
        {" Problems opening the new_shd.r2c file ", " Possible cause: file open or read only", ""});
-  stop_run(" Program ZEL aborted @ 1966");
+  stop_run(stop_text_with_open_failure(" Program ZEL aborted @ 1966", unit::shd, kFile, why));
 }
 
 void append_spacer(std::string& out) {

@@ -115,11 +115,14 @@ std::int64_t class_grid_count(const ModelState& s) {
   return std::int64_t{s.ntype} + s.nca_classcount + 1;
 }
 
+// A template that cannot be opened ends the run: written to fort.99 instead, it would be missed,
+// and the run would report success without it.
 void write_output_selection(const ModelState& s, Runtime& rt) {
-  if (rt.units.open(unit::aux, "kzr_spec.new", FileStatus::replace) != IoStatus::ok) {
-    // The run goes on; the lines below go to fort.99.
-    show(rt.console, {" unable to open a new kzr_spec.new file",
-                      " program not aborted but file not written", ""});
+  constexpr std::string_view kFile = "kzr_spec.new";
+  std::string why;
+  if (rt.units.open(unit::aux, kFile, FileStatus::replace, &why) != IoStatus::ok) {
+    show(rt.console, {" unable to open a new kzr_spec.new file"});
+    stop_io(open_failure_text(unit::aux, kFile, why));
   }
   const std::int64_t m = class_grid_count(s);
   rt.units.write(unit::aux, kzr_header_and_general_lines(m));
@@ -187,11 +190,13 @@ std::string pdl_text(const ModelState& s) {
 }
 
 void write_point_data(const ModelState& s, Runtime& rt) {
+  constexpr std::string_view kFile = "new.pdl";
   errno = 0;
-  if (rt.units.open(unit::pdl, "new.pdl", FileStatus::replace) != IoStatus::ok) {
+  std::string why;
+  if (rt.units.open(unit::pdl, kFile, FileStatus::replace, &why) != IoStatus::ok) {
     const int code = errno;  // the system's error number of the failed open
     rt.console.write_line(list_line(" problems opening file new.pdl   ios=", code));
-    stop_run("program aborted in inpgrd @ 44");
+    stop_run(stop_text_with_open_failure("program aborted in inpgrd @ 44", unit::pdl, kFile, why));
   }
   rt.units.write(unit::pdl, pdl_text(s));
   rt.units.close(unit::pdl);

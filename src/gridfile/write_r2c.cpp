@@ -64,7 +64,8 @@ void console_lines(Runtime& rt, std::initializer_list<std::string_view> texts) {
   stop_run("Program aborted due to programming error");
 }
 
-[[noreturn]] void open_failure(Runtime& rt, std::int32_t un, const Text256& name, int code) {
+[[noreturn]] void open_failure(Runtime& rt, std::int32_t un, const Text256& name, int code,
+                               std::string_view why) {
   // The report, each line after `prefix`.
   auto report = [&](const std::string& prefix) {
     std::vector<std::string> lines = {list_line(prefix + "Unable to open file ", name.first(40)),
@@ -82,7 +83,7 @@ void console_lines(Runtime& rt, std::initializer_list<std::string_view> texts) {
   rt.units.write_line(unit::profiles, list_line("Error: Program aborted in write_r2c @ L83"));
   rt.console.write_line("");
   for (const std::string& line : report("")) rt.console.write_line(line);
-  stop_run("in write_r2c @ L83");
+  stop_run(stop_text_with_open_failure("in write_r2c @ L83", un, name.trimmed(), why));
 }
 
 // The header lines from ":FileType" to ":Projection" and its ellipsoid and zone.
@@ -171,9 +172,10 @@ void header_call(ModelState& s, Runtime& rt, std::int32_t un, const Text256& nam
                  std::int32_t no_frames, std::int32_t no_classes) {
   check_comment_lists(s);
   errno = 0;
-  if (rt.units.open(un, name.view(), FileStatus::replace) != IoStatus::ok) {
+  std::string why;
+  if (rt.units.open(un, name.view(), FileStatus::replace, &why) != IoStatus::ok) {
     // A blank name opens nothing: it fails as a missing file does.
-    open_failure(rt, un, name, errno != 0 ? errno : ENOENT);
+    open_failure(rt, un, name, errno != 0 ? errno : ENOENT, why);
   }
   rt.units.rewind(un);  // a file already connected is rewritten from its start as well
   if (s.iopt > 0) {

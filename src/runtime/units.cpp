@@ -31,6 +31,11 @@ std::string open_failure_text(int unit, std::string_view file, std::string_view 
   return "I/O error: cannot open (" + std::string(why) + ") " + describe_unit(unit, file);
 }
 
+std::string stop_text_with_open_failure(std::string_view text, int unit, std::string_view file,
+                                        std::string_view why) {
+  return std::string(text) + "\n" + open_failure_text(unit, file, why);
+}
+
 // A file connected to a unit. It reads through a buffer of whole blocks and writes through
 // another; `offset_` is the file position of the first byte in the read buffer. Switching from
 // reading to writing truncates the file at the logical position, which gives the sequential

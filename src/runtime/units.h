@@ -89,5 +89,9 @@ std::string describe_unit(int unit, std::string_view file);
 // "I/O error: cannot open (Permission denied) unit 51, file zel_info.txt": the unit layer's
 // message for an open that failed for the reason `why`.
 std::string open_failure_text(int unit, std::string_view file, std::string_view why);
+// A stop text of the program's own, then on a line of its own the unit layer's message for the
+// failed open: the text tells where the run stopped, the message which file failed and why.
+std::string stop_text_with_open_failure(std::string_view text, int unit, std::string_view file,
+                                        std::string_view why);
 
 }  // namespace zel

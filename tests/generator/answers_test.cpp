@@ -515,15 +515,17 @@ TEST_F(AnswersTest, ALongerOldFileIsReplacedWhole) {
   EXPECT_EQ(read_file("zel_responses.txt"), answers_lines(*s_, SplitTypeKey::file));
 }
 
-TEST_F(AnswersTest, WhenTheNewFileCannotBeOpenedTheLinesGoToFort99) {
+// The answers just typed are kept in fort.99, where the prompt points, and the run ends naming
+// the file it could not open.
+TEST_F(AnswersTest, WhenTheNewFileCannotBeOpenedTheLinesGoToFort99AndTheRunEnds) {
   std::filesystem::create_directory("zel_responses.txt");
   test::ScriptedRuntime con("\n");
-  write_answers_file(*s_, con.rt());
+  test::expect_stop([&] { write_answers_file(*s_, con.rt()); }, Ending::io_error,
+                    "I/O error: cannot open (Is a directory) unit 99, file zel_responses.txt");
   EXPECT_EQ(con.shown(),
             " Problems opening zel_responses.txt\n"
             " Please ensure the file is not already open\n"
-            "hit enter to continue - look for fort.99\n"
-            "\n New zel_response.txt file written\n");
+            "hit enter to continue - look for fort.99\n");
   EXPECT_EQ(read_file("fort.99"), answers_lines(*s_, SplitTypeKey::file));
 }
 

@@ -157,7 +157,8 @@ TEST(ChannelParameters, AFileThatCannotBeOpenedStopsTheRun) {
   set_basin(f.s);
   std::filesystem::create_directory("new_ch_par.r2c");
   test::expect_stop([&] { write_channel_parameters(f.s, f.rt); }, Ending::failure,
-                    " Program ZEL aborted @ 2358");
+                    " Program ZEL aborted @ 2358\n"
+                    "I/O error: cannot open (Is a directory) unit 41, file new_ch_par.r2c");
   EXPECT_EQ(
       f.con.shown(),
       "  Problems opening the new_par.r2c file \n  Possible cause: file open or read only\n\n");
@@ -192,7 +193,9 @@ TEST(ChannelParametersDeathTest, AReadOnlyFileStopsTheRunAsOneThatCannotBeOpened
     std::_Exit(status);
   };
   EXPECT_EXIT(run(), testing::ExitedWithCode(1),
-              "^ Program ZEL aborted @ 2358\\|  Problems opening the new_par.r2c file \n  "
+              "^ Program ZEL aborted @ 2358\n"
+              "I/O error: cannot open \\(Permission denied\\) unit 41, file new_ch_par.r2c\\|  "
+              "Problems opening the new_par.r2c file \n  "
               "Possible cause: file open or read only\n\n\\|kept\n$");
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "support/state_fixture.h"
 #include "support/stops.h"
 #include "support/strings.h"
+#include "support/unprivileged.h"
 
 namespace zel {
 namespace {
@@ -128,38 +133,65 @@ TEST(RiverProfiles, LinksThatLoopStopTheRun) {
                        "           2\n lead back to that grid: the grids drain in a loop\n"));
 }
 
-// A profile file that cannot be opened is reported and its records go to fort.98; an xyz file
-// that cannot be opened ends the run.
-TEST(RiverProfiles, FilesThatCannotBeOpened) {
-  {
+// Either file of a river that cannot be opened ends the run there, naming the file: the rivers
+// before it stay as written, and nothing of the river goes anywhere else (no fort.98).
+TEST(RiverProfiles, AFileThatCannotBeOpenedEndsTheRun) {
+  struct Case {
+    std::string blocked;
+    int river;  // the river whose files the run meets it at
+    Ending kind;
+    std::string stop;
+  };
+  const std::vector<Case> cases = {
+      {"profil02.dat", 2, Ending::io_error,
+       "I/O error: cannot open (Is a directory) unit 98, file profil02.dat"},
+      // River 4 finds no grid: its files would be empty, and are opened all the same.
+      {"profil04.dat", 4, Ending::io_error,
+       "I/O error: cannot open (Is a directory) unit 98, file profil04.dat"},
+      {"river03.xyz", 3, Ending::failure,
+       "Program aborted @ 992, can`t open chainage.dat file\n"
+       "I/O error: cannot open (Is a directory) unit 99, file river03.xyz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocked);
     StateFixture f(kEnters);
     test::set_nine_grid_basin(f.s, test::nine_grid_basin());
-    std::filesystem::create_directory("profil02.dat");
-    write_river_profiles(f.s, f.rt);
-    EXPECT_TRUE(contains(f.con.shown(),
-                         " unable to open profil02.dat (Is a directory)\n"
-                         " its profile records are written to fort.98\n"));
-    EXPECT_EQ(read_file("fort.98"), expected("river02.xyz"));
-    EXPECT_EQ(read_file("river02.xyz"), expected("river02.xyz"));
-    EXPECT_EQ(read_file("profil03.dat"), expected("river03.xyz"));
-  }
-  {
-    SCOPED_TRACE("a river without grids writes nothing where its profile file cannot go");
-    StateFixture f(kEnters);
-    test::set_nine_grid_basin(f.s, test::nine_grid_basin());
-    std::filesystem::create_directory("profil04.dat");
-    write_river_profiles(f.s, f.rt);
-    EXPECT_TRUE(contains(f.con.shown(), " unable to open profil04.dat"));
+    std::filesystem::create_directory(c.blocked);
+    const Stop stop = test::stop_of([&] { write_river_profiles(f.s, f.rt); });
+    EXPECT_EQ(stop.kind(), c.kind);
+    EXPECT_EQ(stop.what(), c.stop);
+    for (int k = 1; k < c.river; ++k) {
+      const std::string want = k <= 3 ? expected(xyz_file(k)) : "";
+      EXPECT_EQ(read_file(profile_file(k)), want) << k;
+      EXPECT_EQ(read_file(xyz_file(k)), want) << k;
+    }
+    EXPECT_FALSE(std::filesystem::exists(profile_file(c.river + 1)));
     EXPECT_FALSE(std::filesystem::exists("fort.98"));
+    EXPECT_FALSE(contains(f.con.shown(), "finished writing " + c.blocked)) << f.con.shown();
   }
-  {
-    StateFixture f(kEnters);
-    test::set_nine_grid_basin(f.s, test::nine_grid_basin());
-    std::filesystem::create_directory("river03.xyz");
-    test::expect_stop([&] { write_river_profiles(f.s, f.rt); }, Ending::failure,
-                      "Program aborted @ 992, can`t open chainage.dat file");
-    EXPECT_EQ(read_file("river02.xyz"), expected("river02.xyz"));
-  }
+}
+
+// A profile file left read-only by an earlier run ends the run as one that cannot be opened, and
+// keeps what it held.
+TEST(RiverProfilesDeathTest, AReadOnlyProfileFileEndsTheRun) {
+  auto run = [] {
+    test::become_unprivileged();
+    int status = 0;
+    {
+      StateFixture f(kEnters);
+      test::set_nine_grid_basin(f.s, test::nine_grid_basin());
+      test::write_file("profil01.dat", "kept\n");
+      ::chmod("profil01.dat", 0444);
+      const Stop stop = test::stop_of([&] { write_river_profiles(f.s, f.rt); });
+      std::fprintf(stderr, "%s|%s|%d", stop.what(), read_file("profil01.dat").c_str(),
+                   static_cast<int>(std::filesystem::exists("fort.98")));
+      status = stop.exit_status();
+    }
+    std::_Exit(status);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(2),
+              "^I/O error: cannot open \\(Permission denied\\) unit 98, file profil01.dat\\|kept\n"
+              "\\|0$");
 }
 
 }  // namespace

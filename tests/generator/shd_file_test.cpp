@@ -321,7 +321,8 @@ TEST(ShdFile, AFileThatCannotBeOpenedStopsTheRun) {
   std::filesystem::create_directory("new_shd.r2c");
   test::write_tables(r.s, r.rt);
   test::expect_stop([&] { write_shd_header(r.s, r.rt); }, Ending::failure,
-                    " Program ZEL aborted @ 1966");
+                    " Program ZEL aborted @ 1966\n"
+                    "I/O error: cannot open (Is a directory) unit 41, file new_shd.r2c");
   EXPECT_TRUE(contains(r.con.shown(), lines({"  Problems opening the new_shd.r2c file ",
                                              "  Possible cause: file open or read only", ""})));
 }

@@ -119,28 +119,25 @@ TEST(Templates, ClassNumbersPastNinetyNineAreWrittenWhole) {
   EXPECT_EQ(lines[5 + 17 + 9 * 102 + 101], "01037 Interflow (snow) m^3/s Class102");
 }
 
-// A kzr_spec.new that cannot be opened costs the run nothing but the file: its lines go to
-// fort.99, the pause is still taken and new.pdl is written.
-TEST(Templates, KzrSpecThatCannotBeOpenedGoesToFort99) {
+// A kzr_spec.new that cannot be opened ends the run naming it: its lines go nowhere else (no
+// fort.99), and new.pdl is not reached.
+TEST(Templates, KzrSpecThatCannotBeOpenedEndsTheRun) {
   StateFixture f("\n");
   set_trimmed_utm_grid(f.s);
-  f.s.ntype = 2;
-  f.s.nca_classcount = 1;
   std::filesystem::create_directory("kzr_spec.new");
-  write_templates(f.s, f.rt);
-  EXPECT_EQ(read_file("fort.99"), expected("kzr_spec_4_class_grids.new"));
-  EXPECT_EQ(read_file("new.pdl"), expected("new_utm_trimmed.pdl"));
-  EXPECT_EQ(f.con.shown(),
-            "  unable to open a new kzr_spec.new file\n"
-            "  program not aborted but file not written\n\n"
-            " NCA class count           1\nwaiting\n kzr_spec.new  written\n new.pdl  written\n\n");
+  test::expect_stop([&] { write_templates(f.s, f.rt); }, Ending::io_error,
+                    "I/O error: cannot open (Is a directory) unit 99, file kzr_spec.new");
+  EXPECT_FALSE(std::filesystem::exists("fort.99"));
+  EXPECT_FALSE(std::filesystem::exists("new.pdl"));
+  EXPECT_EQ(f.con.shown(), "  unable to open a new kzr_spec.new file\n");
 }
 
 TEST(Templates, NewPdlThatCannotBeOpenedStopsTheRun) {
   StateFixture f("\n");
   std::filesystem::create_directory("new.pdl");
   test::expect_stop([&] { write_templates(f.s, f.rt); }, Ending::failure,
-                    "program aborted in inpgrd @ 44");
+                    "program aborted in inpgrd @ 44\n"
+                    "I/O error: cannot open (Is a directory) unit 33, file new.pdl");
   EXPECT_TRUE(contains(f.con.shown(), "  problems opening file new.pdl   ios=          " +
                                           std::to_string(EISDIR) + "\n"));
 }

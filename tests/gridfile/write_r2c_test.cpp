@@ -378,7 +378,8 @@ TEST(WriteR2c, AFileThatCannotBeOpenedIsReportedOnUnit98AndTheConsole) {
   set_record(f.s);
   std::filesystem::create_directory("elv_means.r2c");
   expect_stop([&] { write_r2c(f.s, f.rt, 99, 99, 0, 1, 0, 0, 12); }, Ending::failure,
-              "in write_r2c @ L83");
+              "in write_r2c @ L83\n"
+              "I/O error: cannot open (Is a directory) unit 99, file elv_means.r2c");
   const std::vector<std::string> report = {"Unable to open file " + fit("elv_means.r2c", 40),
                                            "On unit           99",
                                            "ios =           21",
