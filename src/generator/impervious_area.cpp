@@ -44,9 +44,9 @@ std::vector<bool> read_subbasin_table(ModelState& s, Runtime& rt) {
                " sub-basin lines (its data line " + std::to_string(k) + " gives sub-basin " +
                std::to_string(number) + ")");
     }
-    // NaN or infinity ("nan", "inf", a number beyond single precision), or a share of the cell
-    // below none or above all of it, would put class fractions outside 0..1 into every cell of
-    // the sub-basin.
+    // NaN or infinity ("nan", "inf", a number beyond single precision) would reach every class
+    // fraction of the sub-basin's cells, and a percentage below 0 or above 100 would put them
+    // outside 0..1.
     const auto refuse = [&](std::string_view what) {
       stop_run("Program aborted: SubBasinImpPc.txt data line " + std::to_string(k) +
                " gives sub-basin " + std::to_string(k) + " an impervious percentage " +

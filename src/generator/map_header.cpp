@@ -252,7 +252,8 @@ void check_grid_geometry(const ModelState& s) {
 
 // The cell areas of a lat-long grid take each row at the latitude of its northern edge: a row at
 // or beyond a pole has an area of 0 or less, whose square root is no number. The latitudes are
-// taken as the cell areas take them, the rows between the first and the last in order.
+// computed as the cell areas compute them; those of the rows between lie between the first and
+// the last.
 void check_latlong_rows(const ModelState& s) {
   if (is_metric_projection(s.COORDSYS)) return;
   const float first_north = s.ydelta * 1.0f + s.yorigin;
