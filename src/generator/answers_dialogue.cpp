@@ -1,5 +1,6 @@
 // The dialogue path: the questions asked on the console when no answers file of the current
 // layout is found, then a new zel_responses.txt (layout version 4) that the next run reads.
+#include <span>
 #include <string>
 
 #include "generator/answers.h"
@@ -184,7 +185,9 @@ void ask_slopemin(ModelState& s, Runtime& rt) {
                        " Max value accepted is 1.0 (45 degrees!)",
                        "",
                    });
-  ask(rt, s.slopemin);
+  // The answer goes into zel_responses.txt as given, before it is limited: one that is not a
+  // finite number ("nan", "inf", beyond single precision) is as unreadable as "abc".
+  read_values(rt.console.input(), std::span<float>(&s.slopemin, 1), Reals::finite);
 }
 
 void ask_nca(ModelState& s, Runtime& rt) {

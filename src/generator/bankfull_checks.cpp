@@ -26,7 +26,7 @@ void log_text(Runtime& rt, std::string_view text) {
 // The title line, then the rows from north to south, each one free-form read whatever the map's
 // layout. A failed read ends only its own row. Returns the status of the first read that failed
 // (ok when none did): one bad row makes the whole block unusable, since the rows after it may
-// have shifted.
+// have shifted. A value that is not a finite number is unreadable, like in every real block.
 IoStatus read_bankfull_block(ModelState& s, Runtime& rt) {
   RecordSource& src = rt.units.source(unit::map);
   IoStatus block = try_read_fixed(src, "(A80)", s.COMMENT);
@@ -35,7 +35,8 @@ IoStatus read_bankfull_block(ModelState& s, Runtime& rt) {
   rt.console.write_line(format("(A80)", s.COMMENT));
   for (std::int32_t i = s.ycount; i >= 1; --i) {
     const IoStatus row = try_read_values(
-        src, std::span<float>(s.BNKFLL_2D.row(i), static_cast<std::size_t>(s.xcount)));
+        src, std::span<float>(s.BNKFLL_2D.row(i), static_cast<std::size_t>(s.xcount)),
+        Reals::finite);
     if (block == IoStatus::ok) block = row;
   }
   return block;

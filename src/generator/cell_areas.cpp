@@ -111,6 +111,7 @@ void compute_dem_statistics(ModelState& s, Runtime& rt) {
   }
   rt.console.write_line(list_line("calculating means"));
   compute_dem_means(s);
+  check_dem_statistics(s);
   rt.console.write_line(list_line("Done calculating mean elevations"));
   rt.console.write_line("");
 }
@@ -192,6 +193,17 @@ void compute_dem_means(ModelState& s) {
     for (std::int32_t j = 1; j <= s.xcount; ++j) {
       const std::int32_t n = s.ELV_COUNT(i, j);
       s.ELV_DEM(i, j) = n >= 1 ? s.ELV_SUM(i, j) / static_cast<float>(n) : -999.0f;
+    }
+  }
+}
+
+void check_dem_statistics(const ModelState& s) {
+  for (std::int32_t i = 1; i <= s.ycount; ++i) {
+    for (std::int32_t j = 1; j <= s.xcount; ++j) {
+      if (std::isfinite(s.ELV_DEM(i, j)) && std::isfinite(s.ELV_MAX(i, j))) continue;
+      stop_run("Program aborted: the elevations of dem.r2s in the cell at row " +
+               std::to_string(i) + ", column " + std::to_string(j) +
+               " give a mean or largest value that is not a finite number");
     }
   }
 }

@@ -32,6 +32,10 @@ void start_dem_statistics(ModelState& s);
 void add_dem_row(ModelState& s, std::int32_t ii);
 // ELV_DEM from the sums and counts; -999.0 in a cell that no DEM point reached.
 void compute_dem_means(ModelState& s);
+// Stops the run, naming dem.r2s and the cell, when a cell's mean or largest elevation is not a
+// finite number: finite points can still add up beyond single precision, and the elevation grids
+// are written from these values.
+void check_dem_statistics(const ModelState& s);
 // Rows between two progress lines of the DEM pass: a tenth of the rows, at least one.
 std::int32_t dem_progress_step(std::int32_t ycount_temp);
 

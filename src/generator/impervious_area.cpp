@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generator/class_planes.h"
@@ -44,12 +45,15 @@ std::vector<bool> read_subbasin_table(ModelState& s, Runtime& rt) {
                std::to_string(number) + ")");
     }
     // NaN or infinity ("nan", "inf", a number beyond single precision) would reach every class
-    // fraction of the sub-basin's cells.
-    if (!std::isfinite(percent)) {
+    // fraction of the sub-basin's cells, and a percentage below 0 or above 100 would put them
+    // outside 0..1.
+    const auto refuse = [&](std::string_view what) {
       stop_run("Program aborted: SubBasinImpPc.txt data line " + std::to_string(k) +
-               " gives sub-basin " + std::to_string(k) +
-               " an impervious percentage that is not a finite number");
-    }
+               " gives sub-basin " + std::to_string(k) + " an impervious percentage " +
+               std::string(what));
+    };
+    if (!std::isfinite(percent)) refuse("that is not a finite number");
+    if (percent < 0.0f || percent > 100.0f) refuse("outside 0..100");
     s.IMPERV(k) = percent * 0.01f;
     s.PERVIOUS(k) = 1.0f - s.IMPERV(k);
     given[k] = true;

@@ -251,6 +251,20 @@ void check_grid_geometry(const ModelState& s) {
   if (!(s.ydelta > 0.0f)) refuse(":yDelta");
 }
 
+// The cell areas of a lat-long grid take each row at the latitude of its northern edge: a row at
+// or beyond a pole has an area of 0 or less, whose square root is no number. The latitudes are
+// computed as the cell areas compute them; those of the rows between lie between the first and
+// the last.
+void check_latlong_rows(const ModelState& s) {
+  if (is_metric_projection(s.COORDSYS)) return;
+  const float first_north = s.ydelta * 1.0f + s.yorigin;
+  const float last_north = s.ydelta * static_cast<float>(s.ycount) + s.yorigin;
+  if (s.yorigin >= -90.0f && first_north > -90.0f && last_north < 90.0f) return;
+  stop_run(
+      "Program aborted: :yOrigin, :yDelta and :yCount in the map header put rows of the grid at "
+      "or beyond a pole (latitude -90 or 90)");
+}
+
 // The grid arrays are sized by the counts, and the class grids by the class count: counts that
 // ask for more values than the map file carries are refused before anything is allocated. The
 // map holds one grid per class when there are two classes or more.
@@ -336,6 +350,7 @@ void read_map_header(ModelState& s, Runtime& rt) {
   check_projection(s, rt);
   echo_header(s, rt);
   check_grid_geometry(s);
+  check_latlong_rows(s);
   check_class_count(s);
   check_counts_fit_map(s, rt);
   s.ntype = truncated_int(s.antype) - 1;

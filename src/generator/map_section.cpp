@@ -24,11 +24,18 @@ void check_shape(const ModelState& s, const Array2<T>& grid) {
   }
 }
 
+// A value that does not fit the grid's element type cannot be read, in either layout: the fixed
+// columns and the free-form integers refuse it as they parse it, and the free-form reals are
+// asked for finite numbers, so that "nan", "inf" or 1e39 fail the row like "x" does.
 template <class T>
 IoStatus read_row(RecordSource& src, const MapSectionMember& m, bool ensim, std::span<T> row) {
   if (ensim) {
     ListReader r(src);
-    r.read(row);
+    if constexpr (std::is_floating_point_v<T>) {
+      r.read(row, Reals::finite);
+    } else {
+      r.read(row);
+    }
     return r.status();
   }
   LayoutReader r(m.fixed_layout, src);

@@ -55,6 +55,8 @@ void show_values(const GridFileHeader& h, Runtime& rt) {
 
 // One free-form read per row, south first; a row may run over several lines. Values that would
 // fall outside an INARRAY allocated smaller by an earlier call end the run with its index error.
+// A value that is not a finite number ("nan", "inf", beyond single precision) fails the read of
+// its row like one that does not parse: the grid's values go on into sums and written grids.
 void read_rows(AreaTalveron& s, RecordSource& src) {
   const std::int32_t n = s.xcount_temp;
   const bool fits = s.ycount_temp <= s.INARRAY.rows() && n <= s.INARRAY.cols();
@@ -62,10 +64,11 @@ void read_rows(AreaTalveron& s, RecordSource& src) {
   if (!fits) spill.allocate(n, "Error with allocation of inarray in read_r2s_beta @ 941");
   for (std::int32_t i = 1; i <= s.ycount_temp; ++i) {
     if (fits) {
-      read_values(src, std::span<float>(s.INARRAY.row(i), static_cast<std::size_t>(n)));
+      read_values(src, std::span<float>(s.INARRAY.row(i), static_cast<std::size_t>(n)),
+                  Reals::finite);
       continue;
     }
-    read_values(src, std::span<float>(spill.data(), static_cast<std::size_t>(n)));
+    read_values(src, std::span<float>(spill.data(), static_cast<std::size_t>(n)), Reals::finite);
     for (std::int32_t j = 1; j <= n; ++j) s.INARRAY(i, j) = spill(j);
   }
 }

@@ -1,6 +1,7 @@
 #include "runtime/freeform.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <system_error>
@@ -20,7 +21,8 @@ struct ListReader::State {
   std::size_t pos = 0;
   IoStatus status = IoStatus::ok;
   std::string error;
-  bool done = false;  // a slash or a failure ended the read
+  bool done = false;         // a slash or a failure ended the read
+  bool finite_only = false;  // a real that is not a finite number fails the read
   // The last value's separator reached the end of its record with no comma in it. The end of a
   // record counts as a blank, so a comma that opens a later record still belongs to that
   // separator: "1" then ",2" on the next record read 1 and 2, not 1 and a null.
@@ -330,7 +332,11 @@ bool parse_real(std::string_view t, F& v) {
 template <class T>
 bool parse_number(State& st, const Item& item, T& v) {
   if constexpr (std::is_floating_point_v<T>) {
-    if (!item.quoted && parse_real(item.text, v)) return true;
+    T x;
+    if (!item.quoted && parse_real(item.text, x) && (!st.finite_only || std::isfinite(x))) {
+      v = x;
+      return true;
+    }
     fail_value(st, "bad real value", item.text);
   } else {
     bool overflow = false;
@@ -358,6 +364,9 @@ inline bool read_plain_number(State& st, T& v) {
     r = std::from_chars(p, end, x);
   }
   if (r.ec != std::errc() || (r.ptr != end && !ends_token(*r.ptr))) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (st.finite_only && !std::isfinite(x)) return false;  // refused by the general way
+  }
   v = x;
   skip_separator(st, r.ptr);
   return true;
@@ -426,8 +435,10 @@ bool ListReader::read_text(std::string& v) {
   return true;
 }
 
-ListReader& ListReader::read(std::span<float> out) {
+ListReader& ListReader::read(std::span<float> out, Reals reals) {
+  st_->finite_only = reals == Reals::finite;
   read_numbers(*st_, out);
+  st_->finite_only = false;
   return *this;
 }
 
@@ -444,15 +455,15 @@ std::string ListReader::error_text() const {
   return st_->error;
 }
 
-IoStatus try_read_values(RecordSource& src, std::span<float> out) {
+IoStatus try_read_values(RecordSource& src, std::span<float> out, Reals reals) {
   ListReader r(src);
-  r.read(out);
+  r.read(out, reals);
   return r.status();
 }
 
-void read_values(RecordSource& src, std::span<float> out) {
+void read_values(RecordSource& src, std::span<float> out, Reals reals) {
   ListReader r(src);
-  r.read(out);
+  r.read(out, reals);
   if (r.status() != IoStatus::ok) read_failure(r.status(), src, r.error_text());
 }
 

@@ -23,6 +23,11 @@
 
 namespace zel {
 
+// What a read of a block of reals takes: any value, or finite numbers only, for values that go
+// on into sums, areas and written grids. "nan", "inf" and a number beyond the range of the target
+// then fail the read like a value that does not parse, as they do in fixed columns.
+enum class Reals { any, finite };
+
 // One free-form read from a source.
 class ListReader {
  public:
@@ -45,7 +50,7 @@ class ListReader {
     return *this;
   }
   // Fast path for blocks of numbers: n values into out[0..n-1].
-  ListReader& read(std::span<float> out);
+  ListReader& read(std::span<float> out, Reals reals = Reals::any);
   ListReader& read(std::span<int> out);
 
   // ok while every value was read (or left unchanged by a null or a slash); end_of_file when the
@@ -75,8 +80,8 @@ void read_list(RecordSource& src, T&... targets) {
   if (r.status() != IoStatus::ok) read_failure(r.status(), src, r.error_text());
 }
 
-IoStatus try_read_values(RecordSource& src, std::span<float> out);
-void read_values(RecordSource& src, std::span<float> out);
+IoStatus try_read_values(RecordSource& src, std::span<float> out, Reals reals = Reals::any);
+void read_values(RecordSource& src, std::span<float> out, Reals reals = Reals::any);
 void read_values(RecordSource& src, std::span<int> out);
 
 // One free-form output line.

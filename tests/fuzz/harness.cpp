@@ -13,6 +13,7 @@
 #include "generator/run_generator.h"
 #include "runtime/clock.h"
 #include "runtime/stop.h"
+#include "support/not_finite_words.h"
 
 namespace zel::fuzz {
 
@@ -75,18 +76,22 @@ void check_stop_text(std::string_view text) {
   if (text.starts_with(kInternalError) || text.starts_with(kIndexError)) finding(text);
 }
 
+std::string read_whole(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) finding("cannot read " + path);
+  std::string text;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
 // A fixture of the source tree, read once.
 const std::string& source_file(const std::string& path) {
   static std::map<std::string, std::string> read;
   auto it = read.find(path);
   if (it != read.end()) return it->second;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) finding("cannot read the fixture " + path);
-  std::string text;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-  std::fclose(f);
-  return read.emplace(path, std::move(text)).first->second;
+  return read.emplace(path, read_whole(path)).first->second;
 }
 
 // A run that ends normally leaves every class percentage and fraction a finite number: NaN or
@@ -99,6 +104,23 @@ void check_class_grids(const ModelState& s) {
     if (!std::all_of(first, last, [](float v) { return std::isfinite(v); })) {
       finding(std::string("a run that ended normally left a number that is not finite in ") +
               grid->name());
+    }
+  }
+}
+
+// A run that ends normally has written no number that is not finite: NaN or Infinity in any file
+// it wrote would reach the programs that read it. A word that the inputs hold themselves is left
+// out (a text copied from them, such as a class name), and so is the run log, which lists the
+// inputs and working values as they stand.
+void check_written_files(const Files& inputs, std::string_view typed) {
+  test::Words input_words = test::not_finite_words(typed);
+  for (const auto& [name, text] : inputs) input_words.merge(test::not_finite_words(text));
+  for (const auto& entry : std::filesystem::directory_iterator(private_folder())) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || inputs.contains(name) || name == "zel_info.txt") continue;
+    const std::string line = test::line_not_finite(read_whole(entry.path().string()), input_words);
+    if (!line.empty()) {
+      finding("a run that ended normally wrote NaN or Infinity into " + name + ": " + line);
     }
   }
 }
@@ -130,6 +152,7 @@ void run_whole(const Files& files, std::string_view typed) {
                                      : fmemopen(typed_copy.data(), typed_copy.size(), "r");
   std::FILE* out = std::fopen("/dev/null", "w");
   if (!in || !out) finding("cannot open the console files");
+  bool normal_end = false;
   {
     const FixedClock clock("20240115", "093000.000");
     Runtime rt(clock, in, out);
@@ -137,9 +160,12 @@ void run_whole(const Files& files, std::string_view typed) {
     const RunEnding ending = run_to_end(*state, rt, {});
     check_stop_text(ending.text);
     if (ending.status == 0) check_class_grids(*state);
+    normal_end = ending.status == 0;
   }
   std::fclose(in);
   std::fclose(out);
+  // The runtime is gone: every unit is flushed and closed.
+  if (normal_end) check_written_files(files, typed);
 }
 
 std::string typed_for_answers_file(const Files& files) {

@@ -2,7 +2,8 @@
 // private working folder. The program's own stops are normal ends of a run; anything else is a
 // finding, reported by abort() so that the fuzzer keeps the input: an exception that is not a
 // stop, an index outside an array's bounds (a stop, but never a designed one), a fault the
-// sanitizers catch, or a whole run that ends normally with NaN or infinity in its class grids.
+// sanitizers catch, or a whole run that ends normally with NaN or infinity in its class grids or
+// in any file it wrote (the run log aside).
 #pragma once
 
 #include <cstddef>
@@ -35,7 +36,8 @@ using Files = std::map<std::string, std::string>;
 
 // A whole run in the private working folder, emptied first, holding `files`; `typed` is what the
 // user types on the console. A run that ends normally and leaves a class percentage or fraction
-// that is not a finite number is a finding too.
+// that is not a finite number, or writes NaN or Infinity into a file other than the run log
+// zel_info.txt, is a finding too (a word that the inputs hold themselves aside).
 void run_whole(const Files& files, std::string_view typed);
 
 // Console answers for a run on `files` that reads its answers from zel_responses.txt: Enter at

@@ -483,6 +483,20 @@ TEST_F(AnswersTest, DialogueStopsAtOnceOnAGridCountBeyondItsList) {
   }
 }
 
+// The slope answer is written into zel_responses.txt as typed: one that is not a finite number
+// would put NaN or Infinity there, and is refused like one that does not parse.
+TEST_F(AnswersTest, DialogueRefusesASlopeThatIsNotAFiniteNumber) {
+  for (const std::string slope : {"nan", "-inf", "1e39"}) {
+    SCOPED_TRACE(slope);
+    test::ScriptedRuntime con("dora.map\nna\nNK\n0\n0\n0\n" + slope + "\nn\nn\n\n");
+    auto stop = settle_started_state(con);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->exit_status(), 2);
+    const std::string refused = "I/O error: bad real value '" + slope + "' while reading";
+    EXPECT_EQ(std::string(stop->what()).substr(0, refused.size()), refused);
+  }
+}
+
 TEST_F(AnswersTest, EndOfInputDuringTheDialogueEndsTheRunWithAReadErrorOnStandardInput) {
   const std::string all = typed("1\n1482\n", "n\n");
   for (std::size_t cut : {std::size_t{0}, all.find("1482"), all.size() - 1}) {

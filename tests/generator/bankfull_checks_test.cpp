@@ -76,6 +76,10 @@ TEST(Bankfull, AMissingOrBrokenBlockGivesTheDefaultEverywhere) {
       {"a middle row cannot be read", "bankfull\n1 2 3 4\n5 x 7 8\n9 10 11 12\n", "bankfull", 5010},
       {"the first row cannot be read", "bankfull\n1 2 3 4.4.\n5 6 7 8\n9 10 11 12\n", "bankfull",
        5010},
+      {"a value beyond single precision", "bankfull\n1 2 3 4\n5 1e39 7 8\n9 10 11 12\n", "bankfull",
+       5010},
+      {"infinity", "bankfull\n1 2 3 4\n5 6 7 8\n9 10 -inf 12\n", "bankfull", 5010},
+      {"not a number", "bankfull\nnan 2 3 4\n5 6 7 8\n9 10 11 12\n", "bankfull", 5010},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

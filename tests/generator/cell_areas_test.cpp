@@ -14,6 +14,7 @@
 #include "generator/phases.h"
 #include "runtime/runtime.h"
 #include "support/state_fixture.h"
+#include "support/stops.h"
 #include "support/strings.h"
 
 namespace zel {
@@ -204,6 +205,33 @@ TEST(CellAreas, AccumulatesMeanAndLargestDemElevationOfEachCell) {
                        " doing row           3/           4\n"
                        " doing row           4/           4\n"
                        " calculating means\n Done calculating mean elevations\n\n"));
+}
+
+// Two finite DEM points of one cell can add up beyond single precision: the elevation grids would
+// carry Infinity, so the run stops naming dem.r2s and the cell instead.
+TEST(CellAreas, AMeanThatIsNotAFiniteNumberStopsTheRun) {
+  const struct {
+    const char* points;  // the two points of cell (1, 1)
+    float mean;          // 0 when the run stops
+  } cases[] = {{"1.7e38 1.7e38", 1.7e38f}, {"3e38 3e38", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.points);
+    Fixture f;
+    test::write_file("dem.r2s",
+                     ":Projection UTM\n:xOrigin 1000\n:yOrigin 2000\n:xCount 2\n:yCount 1\n"
+                     ":xDelta 50\n:yDelta 50\n:endHeader\n" +
+                         std::string(c.points) + "\n");
+    set_map(f.s, "UTM", 1000, 2000, 100, 100, 3, 2);
+    f.s.dem_answer = 'y';
+    if (c.mean != 0) {
+      compute_cell_areas(f.s, f.rt);
+      EXPECT_EQ(f.s.ELV_DEM(1, 1), c.mean);
+      continue;
+    }
+    test::expect_stop([&] { compute_cell_areas(f.s, f.rt); }, Ending::failure,
+                      "Program aborted: the elevations of dem.r2s in the cell at row 1, column 1 "
+                      "give a mean or largest value that is not a finite number");
+  }
 }
 
 TEST(CellAreas, AMissingDemSwitchesTheStatisticsOff) {

@@ -134,16 +134,31 @@ TEST(ImperviousArea, SubBasinsBeyondTheTableStopTheRun) {
 }
 
 // "nan", "inf" or a number beyond single precision would put NaN or infinity into every class
-// fraction of the sub-basin's cells.
-TEST(ImperviousArea, APercentageThatIsNotAFiniteNumberStopsTheRun) {
-  for (const char* percent : {"nan", "-inf", "1e39"}) {
-    SCOPED_TRACE(percent);
+// fraction of the sub-basin's cells, and a percentage outside 0..100 fractions outside 0..1.
+TEST(ImperviousArea, APercentageThatIsNotAFiniteNumberWithin0And100StopsTheRun) {
+  const std::string not_finite = "that is not a finite number";
+  const std::string outside = "outside 0..100";
+  const struct {
+    const char* percent;
+    std::string refused;  // "" when the table is taken
+  } cases[] = {
+      {"nan", not_finite}, {"-inf", not_finite}, {"1e39", not_finite}, {"100.5", outside},
+      {"2e9", outside},    {"1e38", outside},    {"-0.5", outside},    {"0", ""},
+      {"100", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.percent);
     MapRun run(map_with_impervious("0.0"));
-    write_file("SubBasinImpPc.txt", std::string("title\n1 20.0\n2 ") + percent + "\n");
+    write_file("SubBasinImpPc.txt", std::string("title\n1 20.0\n2 ") + c.percent + "\n");
+    if (c.refused.empty()) {
+      run_impervious(run);
+      continue;
+    }
     Stop stop = stop_of([&] { run_impervious(run); });
-    EXPECT_STREQ(stop.what(),
-                 "Program aborted: SubBasinImpPc.txt data line 2 gives sub-basin 2 an impervious "
-                 "percentage that is not a finite number");
+    EXPECT_EQ(stop.what(),
+              "Program aborted: SubBasinImpPc.txt data line 2 gives sub-basin 2 an impervious "
+              "percentage " +
+                  c.refused);
     EXPECT_EQ(stop.exit_status(), 1);
   }
 }

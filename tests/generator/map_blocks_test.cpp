@@ -163,6 +163,23 @@ TEST(MapBlocks, ARowThatCannotBeReadStopsTheRun) {
        " Problems reading the elevations on line           1\n\n"},
       {"older layout, direction row 1", older, " 2 2 2 0", " 2 x 2 0",
        " Problems reading the directions on line           1\n\n"},
+      // A value that does not fit its element type is unreadable, in either layout.
+      {"an elevation beyond single precision", ensim, "45 40 30 0", "45 1e39 30 0",
+       " Problems reading the elevations on line           2\n\n"},
+      {"an infinite elevation", ensim, "40 30 20 10", "40 30 -inf 10",
+       " Problems reading the elevations on line           3\n\n"},
+      {"a fraction that is not a number", ensim, "fraction in basin\n50 100 100 0\n100 100 100 0",
+       "fraction in basin\n50 100 100 0\n100 100 nan 0",
+       " Problems reading the fractions in row           2\n\n"},
+      {"an infinite fraction, repeated", ensim, "fraction in basin\n50 100 100 0",
+       "fraction in basin\n50 2*inf 0", " Problems reading the fractions in row           3\n\n"},
+      {"a direction beyond the integer range", ensim, "drainage direction\n3 3 4 0",
+       "drainage direction\n3 3000000000 4 0",
+       " Problems reading the directions on line           3\n\n"},
+      {"older layout, an elevation beyond single precision", older, "  50  45  40   0",
+       "  501e39  40   0", " Problems reading the elevations on line           1\n\n"},
+      {"older layout, a fraction that is not a number", older, " 100 100 100   0",
+       " 100 nan 100   0", " Problems reading the fractions in row           2\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

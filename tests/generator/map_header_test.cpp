@@ -105,12 +105,18 @@ struct HeaderCase {
   int ntype = 2;
 };
 
+// The fixture's last geometry line followed by lines that make it a lat-long grid at 45 degrees
+// north under the projection word `word` (the last line of a keyword counts).
+std::string on_latitude_45(const std::string& word) {
+  return ":yDelta 0.01\n:yOrigin 45.0\n:Projection " + word;
+}
+
 TEST(MapHeader, NormalisesChecksAndRefusesHeaderValues) {
   const std::vector<HeaderCase> cases = {
-      {"LatLong normalised", ":Projection UTM", ":Projection LatLong", nullptr, 0, "LATLONG"},
+      {"LatLong normalised", ":yDelta 1000.0", on_latitude_45("LatLong"), nullptr, 0, "LATLONG"},
       {"Cartesian normalised", ":Projection UTM", ":Projection Cartesian", nullptr, 0, "CARTESIAN"},
       {"CoordSys keyword", ":Projection UTM", ":CoordSys UTM", nullptr},
-      {"LATLONG kept", ":Projection UTM", ":Projection LATLONG", nullptr, 0, "LATLONG"},
+      {"LATLONG kept", ":yDelta 1000.0", on_latitude_45("LATLONG"), nullptr, 0, "LATLONG"},
       {"lower-case word refused", ":Projection UTM", ":Projection utm", "Program aborted @ 407"},
       {"lower-case keyword not recognised", ":Projection UTM", ":projection UTM",
        "Program aborted @ 407"},
@@ -166,6 +172,45 @@ TEST(MapHeader, RefusesAHeaderRealThatIsNotAFiniteNumber) {
     EXPECT_EQ(std::string(stop.what()), "Program aborted: the value of " +
                                             to.substr(0, to.find(' ')) +
                                             " in dora.map is not a finite number");
+  }
+}
+
+// The cell areas take each row of a lat-long grid at the latitude of its northern edge: a grid
+// whose rows reach or pass a pole would get areas of 0 or less, and NaN from their square roots.
+TEST(MapHeader, RefusesALatLongGridWhoseRowsReachAPole) {
+  const struct {
+    const char* name;
+    const char* yorigin;
+    const char* ydelta;
+    const char* ycount;
+    bool refused;
+  } cases[] = {
+      {"rows within the globe", "43.25", "0.01", "3", false},
+      {"the southern edge at the south pole", "-90", "1", "3", false},
+      {"the northern edge just short of the north pole", "86.5", "1", "3", false},
+      {"rows past the north pole", "89.99", "0.01", "3", true},
+      {"the northern edge at the north pole", "87", "1", "3", true},
+      {"rows south of the south pole", "-91", "1", "3", true},
+      {"a first row too thin to leave the south pole", "-90", "1e-7", "3", true},
+      {"more rows than the globe holds", "0", "1", "100", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string map =
+        replaced(map_fixture("ensim_4x3.map"), ":Projection UTM", ":Projection LATLONG");
+    map = replaced(map, ":yOrigin 4800000.0", std::string(":yOrigin ") + c.yorigin);
+    map = replaced(map, ":yDelta 1000.0", std::string(":yDelta ") + c.ydelta);
+    map = replaced(map, ":yCount 3", std::string(":yCount ") + c.ycount);
+    MapRun run(map);
+    if (!c.refused) {
+      read_map_header(run.s(), run.rt());
+      continue;
+    }
+    Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+    EXPECT_EQ(stop.exit_status(), 1);
+    EXPECT_STREQ(stop.what(),
+                 "Program aborted: :yOrigin, :yDelta and :yCount in the map header put rows of the "
+                 "grid at or beyond a pole (latitude -90 or 90)");
   }
 }
 

@@ -140,6 +140,14 @@ TEST(ReadR2sBeta, StopsOnAFileItCannotUse) {
        "unit 99, file dem.r2s"},
       {"short row", r2s("", "7\n"), Ending::io_error, "unit 99, file dem.r2s"},
       {"unreadable value", r2s("", "7 x8\n"), Ending::io_error, "unit 99, file dem.r2s"},
+      // The values go on into sums and written grids: one that is not a finite number is as
+      // unreadable as "x8".
+      {"value beyond single precision", r2s("", "7 1e39\n"), Ending::io_error,
+       "I/O error: bad real value '1e39' while reading unit 99, file dem.r2s"},
+      {"infinity", r2s("", "-inf 8\n"), Ending::io_error,
+       "I/O error: bad real value '-inf' while reading unit 99, file dem.r2s"},
+      {"not a number", r2s("", "7\nnan\n"), Ending::io_error,
+       "I/O error: bad real value 'nan' while reading unit 99, file dem.r2s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -363,6 +363,40 @@ TEST(ReadValues, FailuresStopAndLeaveTheRest) {
   EXPECT_EQ(w, (std::vector<float>{1, 2, -1, -1, -1}));
 }
 
+// Asked for finite reals, a read fails at a value that is not one, as the fixed columns do, and
+// leaves that value and the later ones unchanged; a value too small for a 4-byte real still
+// reads as 0.
+TEST(ReadValues, FiniteRealsOnlyRefuseNanInfinityAndValuesBeyondTheRange) {
+  const struct {
+    const char* text;
+    const char* error;  // "" when the read succeeds
+    std::vector<float> read;
+  } cases[] = {
+      {"1 -2.5 3e38", "", {1, -2.5f, 3e38f}},
+      {"1 1e-50 /", "", {1, 0, -1}},
+      {"1 1e39 3", "bad real value '1e39'", {1, -1, -1}},
+      {"1 -1d400 3", "bad real value '-1d400'", {1, -1, -1}},
+      {"inf 2 3", "bad real value 'inf'", {-1, -1, -1}},
+      {"1 -Infinity 3", "bad real value '-Infinity'", {1, -1, -1}},
+      {"1\nnan 3", "bad real value 'nan'", {1, -1, -1}},
+      {"1 2*-inf", "bad real value '-inf'", {1, -1, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    StringSource src(c.text);
+    std::vector<float> v(3, -1);
+    ListReader r(src);
+    r.read(v, Reals::finite);
+    EXPECT_EQ(r.status(), *c.error ? IoStatus::error : IoStatus::ok);
+    EXPECT_EQ(r.error_text(), c.error);
+    EXPECT_EQ(v, c.read);
+    // Without the request the same text reads whole.
+    StringSource again(c.text);
+    std::vector<float> any(3, -1);
+    EXPECT_EQ(try_read_values(again, any), IoStatus::ok);
+  }
+}
+
 TEST(ReadValues, AgreesWithTheOneByOneRead) {
   // The same long list read as a block and value by value.
   std::string text;

@@ -1,0 +1,166 @@
+// Whole runs of the zel binary on the 4 x 3 test map with the non-contributing areas, the DEM
+// statistics and a sub-basin table, each with one input changed as a careless user might: a
+// number that is not finite, or an input that would make one, is refused with a non-zero exit
+// status, and no file the run wrote holds NaN or Infinity.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/answers_file.h"
+#include "support/not_finite_words.h"
+#include "support/run_zel.h"
+#include "support/strings.h"
+#include "support/test_maps.h"
+
+namespace zel {
+namespace {
+
+// A DEM over the map, four points to a cell in the north-west cells; its first row is the south.
+const std::string kDem =
+    ":Projection UTM\n:xOrigin 500000.0\n:yOrigin 4800000.0\n:xCount 4\n:yCount 4\n"
+    ":xDelta 500.0\n:yDelta 500.0\n:endHeader\n"
+    "40 41 30 31\n41 42 31 32\n45 46 40 41\n46 47 41 42\n";
+
+using Changes = std::vector<std::pair<std::string, std::string>>;
+
+struct Case {
+  const char* name;
+  Changes map, dem, nca;  // texts replaced in each input
+  std::string subbasins;  // SubBasinImpPc.txt
+  int status;
+  std::string err;  // the start of standard error ("" for a normal end)
+  std::string out;  // what the console shows before the stop ("" for nothing asked)
+};
+
+std::string changed(std::string text, const Changes& changes) {
+  for (const auto& [from, to] : changes) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The answers: the map dora.map, no parameter file, the whole basin, the non-contributing areas
+// at half their share, and the DEM statistics.
+std::string answers() {
+  return test::answers_file({{5, "no_outlets_&_locations        0"},
+                             {10, "adjust_frac_y|n               y"},
+                             {11, "nca_choice_1|2                1"},
+                             {12, "%_to_use(choice_1)              50.0000000"},
+                             {14, "create_max|mean.r2c_y~n       y"}});
+}
+
+TEST(NonFiniteRun, ANumberThatIsNotFiniteIsRefusedAndNeverWritten) {
+  const std::string pole =
+      "Program aborted: :yOrigin, :yDelta and :yCount in the map header put rows of the grid at "
+      "or beyond a pole (latitude -90 or 90)";
+  const std::vector<Case> cases = {
+      {"the inputs as they stand", {}, {}, {}, "title\n1 20\n2 50\n", 0, "", ""},
+      {"an elevation beyond single precision",
+       {{"45 40 30 0", "45 1e39 30 0"}},
+       {},
+       {},
+       "",
+       1,
+       " Program aborted\n",
+       " Problems reading the elevations on line           2\n"},
+      {"an in-basin percentage that is not a number",
+       {{"fraction in basin\n50 100 100 0\n100 100 100 0",
+         "fraction in basin\n50 100 100 0\n100 100 nan 0"}},
+       {},
+       {},
+       "",
+       1,
+       " Program aborted\n",
+       " Problems reading the fractions in row           2\n"},
+      {"an infinite class percentage",
+       {{"80 70 60 0", "80 inf 60 0"}},
+       {},
+       {},
+       "",
+       1,
+       " Program aborted\n",
+       " Problems reading the class % on line           3\n"},
+      {"a DEM value beyond single precision",
+       {},
+       {{"41 42 31 32", "41 1e39 31 32"}},
+       {},
+       "",
+       2,
+       "I/O error: bad real value '1e39' while reading unit 99, file dem.r2s\n",
+       ""},
+      {"a DEM value that is infinite",
+       {},
+       {{"40 41 30 31", "inf 41 30 31"}},
+       {},
+       "",
+       2,
+       "I/O error: bad real value 'inf' while reading unit 99, file dem.r2s\n",
+       ""},
+      {"two DEM points whose sum overflows",
+       {},
+       {{"45 46 40 41", "3e38 3e38 40 41"}},
+       {},
+       "",
+       1,
+       "Program aborted: the elevations of dem.r2s in the cell at row 2, column 1 give a mean or "
+       "largest value that is not a finite number\n",
+       ""},
+      {"a non-contributing value beyond the integer range",
+       {},
+       {},
+       {{"1 1 0 0 0 1 1 1", "1 1e39 0 0 0 1 1 1"}},
+       "",
+       2,
+       "I/O error: bad integer value '1e39' while reading unit 200, file nca.r2s\n",
+       ""},
+      {"a lat-long grid past the north pole",
+       {{":Projection UTM", ":Projection LATLONG"},
+        {":yOrigin 4800000.0", ":yOrigin 89.99"},
+        {":xDelta 1000.0\n:yDelta 1000.0", ":xDelta 0.01\n:yDelta 0.01"}},
+       {},
+       {},
+       "",
+       1,
+       pole + "\n",
+       ""},
+      {"a sub-basin percentage above 100",
+       {},
+       {},
+       {},
+       "title\n1 20\n2 2e9\n",
+       1,
+       "Program aborted: SubBasinImpPc.txt data line 2 gives sub-basin 2 an impervious percentage "
+       "outside 0..100\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> inputs = {
+        {"dora.map", changed(test::map_fixture("ensim_4x3.map"), c.map)},
+        {"dem.r2s", changed(kDem, c.dem)},
+        {"nca.r2s",
+         changed(test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"),
+                 c.nca)},
+        {"zel_responses.txt", answers()}};
+    for (const auto& [name, text] : inputs) test::write_file(name, text);
+    if (!c.subbasins.empty()) test::write_file("SubBasinImpPc.txt", c.subbasins);
+    const test::RunResult r = test::run_zel("\ny\n" + test::repeated("n\n", 200));
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+    EXPECT_TRUE(test::contains(r.out, c.out)) << r.out.substr(r.out.size() - 300);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      if (name == "zel_info.txt") continue;
+      EXPECT_EQ(test::line_not_finite(test::read_file(name)), "") << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zel
