@@ -256,7 +256,7 @@ void check_grid_geometry(const ModelState& s) {
 // computed as the cell areas compute them; those of the rows between lie between the first and
 // the last.
 void check_latlong_rows(const ModelState& s) {
-  if (is_metric_projection(s.COORDSYS)) return;
+  if (projection_of(s.COORDSYS) != Projection::latlong) return;
   const float first_north = s.ydelta * 1.0f + s.yorigin;
   const float last_north = s.ydelta * static_cast<float>(s.ycount) + s.yorigin;
   if (s.yorigin >= -90.0f && first_north > -90.0f && last_north < 90.0f) return;

@@ -255,7 +255,8 @@ TEST(MapHeader, RefusesCountsThatAskForMoreValuesThanTheMapCarries) {
 }
 
 // Only a whole word names a projection, in the letter case given, trailing blanks aside; the
-// mixed-case words are kept in capitals. Any other word is refused with the notice naming it.
+// mixed-case words are kept in capitals. Any other word is refused with the notice naming it. The
+// grid lies at a latitude, so that a lat-long word passes the check of its rows.
 TEST(MapHeader, TakesOnlyAWholeProjectionWord) {
   struct Case {
     std::string word;
@@ -281,8 +282,10 @@ TEST(MapHeader, TakesOnlyAWholeProjectionWord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    MapRun run(replaced(map_fixture("ensim_4x3.map"), ":Projection UTM\n",
-                        ":Projection " + c.word + "\n"));
+    const std::string at_a_latitude =
+        replaced(replaced(map_fixture("ensim_4x3.map"), ":yOrigin 4800000.0\n", ":yOrigin 45.0\n"),
+                 ":yDelta 1000.0\n", ":yDelta 0.01\n");
+    MapRun run(replaced(at_a_latitude, ":Projection UTM\n", ":Projection " + c.word + "\n"));
     if (c.kept != nullptr) {
       read_map_header(run.s(), run.rt());
       EXPECT_EQ(run.s().COORDSYS.str(), fit(c.kept, 10));
