@@ -145,6 +145,19 @@ void compute_cell_areas_from_geometry(ModelState& s) {
   }
 }
 
+// Finite header values and percentages can still multiply beyond single precision (:xDelta and
+// :yDelta of 1e20, a percentage of 1e37): such an area would reach every later sum as Infinity.
+void check_cell_areas(const ModelState& s) {
+  for (std::int32_t i = 1; i <= s.ycount; ++i) {
+    for (std::int32_t j = 1; j <= s.xcount; ++j) {
+      if (std::isfinite(s.AREAMET(i, j)) && std::isfinite(s.FRAC_2D(i, j))) continue;
+      stop_run("Program aborted: :xDelta, :yDelta and the fraction block of " +
+               std::string(s.FN1.trimmed()) + " give the cell at row " + std::to_string(i) +
+               ", column " + std::to_string(j) + " an area that is not a finite number");
+    }
+  }
+}
+
 void compute_frac_nca(ModelState& s) {
   for (std::int32_t i = 1; i <= s.ycount; ++i) {
     for (std::int32_t j = 1; j <= s.xcount; ++j) {
@@ -215,6 +228,7 @@ std::int32_t dem_progress_step(std::int32_t ycount_temp) {
 void compute_cell_areas(ModelState& s, Runtime& rt) {
   s.slopemin = limited_slopemin(s.slopemin);
   compute_cell_areas_from_geometry(s);
+  check_cell_areas(s);
   settle_non_contributing_areas(s, rt);
 
   const bool dem_found = UnitTable::exists("dem.r2s");

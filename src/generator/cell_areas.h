@@ -18,6 +18,7 @@ float limited_slopemin(float slopemin);
 // the map geometry; FRAC_2D turned from a fraction into square metres, and CH_LENGTH_2D set to
 // the default channel length.
 void compute_cell_areas_from_geometry(ModelState& s);
+void check_cell_areas(const ModelState& s);
 
 // FRAC_NCA_2D = max(1.0, FRAC_2D * (1 - NCA * nca_effective)) for every cell.
 void compute_frac_nca(ModelState& s);

@@ -1,5 +1,6 @@
 // The grid store (allocation group area17) and the first three value blocks of the map file:
 // elevation, in-basin percentage and drainage direction.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -89,6 +90,13 @@ void settle_impervious_area(ModelState& s, Runtime& rt) {
   rt.console.pause("Hit enter to continue - ctrl C to stop");
 }
 
+// A finite elevation times a finite :elevConversion can still overflow single precision.
+[[noreturn]] void refuse_converted_elevation(const ModelState& s, std::int32_t i, std::int32_t j) {
+  stop_run("Program aborted: :elevConversion times the elevation of the cell at row " +
+           std::to_string(i) + ", column " + std::to_string(j) + " of " +
+           std::string(s.FN1.trimmed()) + " is not a finite number");
+}
+
 // Converts the elevations and lowers the lowest cell (the first found, from the south-west) to 0,
 // or to 0.001 when it lies below 0, so that it drops out of the ranking or just stays in it.
 void convert_elevations(ModelState& s) {
@@ -98,6 +106,7 @@ void convert_elevations(ModelState& s) {
     float* row = s.ELV_2D.row(i);
     for (std::int32_t j = 0; j < s.xcount; ++j) {
       row[j] = row[j] * s.elvconv;
+      if (!std::isfinite(row[j])) refuse_converted_elevation(s, i, j + 1);
       if (row[j] < lowest) {
         lowest = row[j];
         lowest_row = i;
