@@ -1,7 +1,16 @@
+// The exit status and the message on standard error of every kind of ending, one small set-up
+// each: the table of endings that the README gives, line by line. Scripts that drive zel rely on
+// it to tell a good run from a failed one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "mapgen/mapgen.h"
+#include "support/answers_file.h"
 #include "support/run_zel.h"
 #include "support/strings.h"
 #include "support/test_maps.h"
@@ -9,26 +18,215 @@
 namespace zel {
 namespace {
 
-TEST(ExitStatus, ARunThatEndsNormallyExitsWithZero) {
-  test::TempDir dir;
-  test::write_file("class_combine.csv",
-                   "classes_of_the_test_map,2\nmap class,new class,old,new,name\n"
-                   "forest,forest,1,1,forest\nwater,water,2,2,water\n"
-                   "impervious,impervious,3,3,impervious\n");
-  test::write_file("dora.map", test::map_fixture("ensim_4x3.map"));
-  test::write_file("zel_responses.txt",
-                   "version_# 4\nmap dora.map\npar na\nwho NK\noutlets 0\ninlets 0\nsplit 0\n"
-                   "type 1\nslope 0.1\nnca n\nchoice 0\nuse 0\nclasses 0\ndem n\n");
-  // Enter at every pause, and no to every question.
-  test::RunResult r = test::run_zel(test::repeated("n\n", 100));
-  EXPECT_EQ(r.status, 0) << r.err;
+using test::map_fixture_with;
+using test::read_file;
+using test::write_file;
+
+const std::string kExamples = std::string(ZEL_SOURCE_DIR) + "/examples/";
+
+// The 4 x 3 test map with its class table and answers (the whole basin, no parameter file). The
+// console gets "n" at every pause and question.
+struct SmallSetUp {
+  std::string map = test::map_fixture("ensim_4x3.map");
+  std::vector<std::pair<int, std::string>> answers = {{5, "no_outlets_&_locations        0"}};
+  bool class_table = true;
+};
+
+void write_small(const SmallSetUp& set_up) {
+  write_file("dora.map", set_up.map);
+  write_file("zel_responses.txt", test::answers_file(set_up.answers));
+  if (set_up.class_table) {
+    write_file("class_combine.csv",
+               "classes_of_the_test_map,2\nmap class,new class,old,new,name\n"
+               "forest,forest,1,1,forest\nwater,water,2,2,water\n"
+               "impervious,impervious,3,3,impervious\n");
+  }
 }
 
-TEST(ExitStatus, AStopWithAFailureMessageExitsWithOne) {
-  test::TempDir dir;  // no class_combine.csv, and the user does not go on without it
-  test::RunResult r = test::run_zel("\nn\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Program aborted in zel @ 211\n");
+const std::string kSmallTyped = test::repeated("n\n", 100);
+
+// The bundled example (with its parameter file), typed as examples/console_answers.txt.
+void write_example() {
+  for (const char* name : {"dora.map", "zel_responses.txt", "class_combine.csv", "dora_par.csv"})
+    write_file(name, read_file(kExamples + name));
+}
+
+std::string example_typed() {
+  return read_file(kExamples + "console_answers.txt");
+}
+
+std::string with_line(const std::string& file, const std::string& key, const std::string& line) {
+  std::vector<std::string> all = test::lines_of(read_file(file));
+  for (std::string& l : all)
+    if (l.starts_with(key)) l = line;
+  return test::lines(all);
+}
+
+struct Ending {
+  const char* line;              // the ending, as the README's table has it
+  std::function<void()> set_up;  // writes the inputs into the working folder
+  std::string typed;             // standard input
+  int status;
+  std::string err;                // standard error
+  std::string shell_prefix = "";  // run before zel, e.g. a memory limit
+};
+
+std::vector<Ending> endings() {
+  return {
+      {"the normal end", [] { write_small({}); }, kSmallTyped, 0, ""},
+      {"the early end with two or more outlet grids",
+       [] {
+         write_small({.answers = {{5, "no_outlets_&_locations        2       5       8"}}});
+       },
+       kSmallTyped, 0, "Normal ending @ 3807\n"},
+      {"the map file named in the answers is missing",
+       [] {
+         write_small({.answers = {{2, "map_file_name                 missing.map"}}});
+       },
+       kSmallTyped, 1, "Program aborted @ 212\n"},
+      {"no class table, and `n` to going on without one",
+       [] { write_small({.class_table = false}); }, "\nn\n", 1, "Program aborted in zel @ 211\n"},
+      {"a map header that cannot be used",
+       [] {
+         write_small({.map = map_fixture_with("ensim_4x3.map",
+                                              {{":Projection UTM", ":Projection UTM17"}})});
+       },
+       kSmallTyped, 1, "Program aborted @ 407\n"},
+      {"a value in the map's blocks that cannot be read",
+       [] {
+         write_small({.map = map_fixture_with("ensim_4x3.map", {{"45 40 30 0", "45 4O 30 0"}})});
+       },
+       kSmallTyped, 1, " Program aborted\n"},
+      {"map values whose products overflow",
+       [] {
+         write_small({.map = map_fixture_with("ensim_4x3.map",
+                                              {{":elevConversion 1.0", ":elevConversion 1e10"},
+                                               {"45 40 30 0", "45 1e30 30 0"}})});
+       },
+       kSmallTyped, 1,
+       "Program aborted: :elevConversion times the elevation of the cell at row 2, column 2 of "
+       "dora.map is not a finite number\n"},
+      {"a side file that cannot be used",
+       [] {
+         write_small({});
+         write_file("SubBasinImpPc.txt", "title\n1 20\n2 2e9\n");
+       },
+       kSmallTyped, 1,
+       "Program aborted: SubBasinImpPc.txt data line 2 gives sub-basin 2 an impervious percentage "
+       "outside 0..100\n"},
+      {"an input whose name is one of the files the run writes",
+       [] {
+         write_small({.answers = {{2, "map_file_name                 new_shd.r2c"},
+                                  {5, "no_outlets_&_locations        0"}}});
+         std::filesystem::rename("dora.map", "new_shd.r2c");
+       },
+       kSmallTyped, 1,
+       "Program aborted: the map file new_shd.r2c is the file new_shd.r2c that this run writes; "
+       "please give it another name\n"},
+      // A second receiving cell at the north-east corner, higher than basin grids and draining
+      // into one of them.
+      {"a drainage the run cannot follow",
+       [] {
+         write_small({.map = map_fixture_with(
+                          "ensim_4x3.map",
+                          {{"elevation\n50 45 40 0\n", "elevation\n50 45 40 35\n"},
+                           {"drainage direction\n3 3 4 0\n", "drainage direction\n3 3 4 5\n"}})});
+       },
+       kSmallTyped, 1, "Program aborted in ZEL @ 3836\n"},
+      {"the parameter file",
+       [] {
+         write_example();
+         write_file("dora_par.csv", with_line("dora_par.csv", ":flz,",
+                                              ":flz,                1.000E-06,abc,   5.000E-06,"));
+       },
+       example_typed(), 1, "Program aborted in read_par_parser @ 356\n"},
+      {"a file with a stop of its own cannot be opened",
+       [] {
+         write_example();
+         std::filesystem::create_directory("new_shd.r2c");
+       },
+       example_typed(), 1,
+       " Program ZEL aborted @ 1966\n"
+       "I/O error: cannot open (Is a directory) unit 41, file new_shd.r2c\n"},
+      // Row 2, column 3 drains into the outlet beside row 1, column 3: the tributary search meets
+      // the outlet of the map.
+      {"the tributary search of the river profiles fails",
+       [] {
+         write_small({.map = map_fixture_with("ensim_4x3.map",
+                                              {{"drainage direction\n3 3 4 0\n3 3 4 0\n",
+                                                "drainage direction\n3 3 4 0\n3 3 3 0\n"}})});
+       },
+       kSmallTyped, 1, "Program ended in zel @ 2953\n"},
+      // A grid of a million cells in 60 MB of address space: the first group of grids fails.
+      {"memory for the grids cannot be had",
+       [] {
+         mapgen::MapOptions o;
+         o.xcount = 1000;
+         o.ycount = 1000;
+         ASSERT_TRUE(mapgen::write_map_file(mapgen::generate_map(o), "dora.map"));
+         write_file("zel_responses.txt", mapgen::answers_file_text("dora.map", "NK"));
+         write_file("class_combine.csv", read_file(kExamples + "class_combine.csv"));
+       },
+       example_typed(), 1, "**Allocation failed for area17 in zela l303**\n", "ulimit -v 60000; "},
+      {"a value that cannot be read",
+       [] {
+         write_small({.answers = {{5, "no_outlets_&_locations        0"},
+                                  {9, "min_allowed_slope             abc"}}});
+       },
+       kSmallTyped, 2,
+       "I/O error: bad real value 'abc' while reading unit 99, file zel_responses.txt\n"},
+      {"the end of standard input while `zel` waits for a line", [] { write_small({}); }, "\n", 2,
+       "I/O error: end of file while reading unit 5, file standard input (waiting for Enter)\n"},
+      {"any other file the run writes cannot be opened",
+       [] {
+         write_example();
+         std::filesystem::create_directory("kzr_spec.new");
+       },
+       example_typed(), 2, "I/O error: cannot open (Is a directory) unit 99, file kzr_spec.new\n"},
+      {"a write that fails",
+       [] {
+         write_example();
+         std::filesystem::create_symlink("/dev/full", "kzr_spec.new");
+       },
+       example_typed(), 2,
+       "I/O error: write failed (No space left on device) unit 99, file kzr_spec.new\n"},
+  };
+}
+
+TEST(ExitStatus, EachEndingGivesItsStatusAndMessage) {
+  for (const Ending& e : endings()) {
+    SCOPED_TRACE(e.line);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves far more address space than any limit that fails an allocation.
+    if (!e.shell_prefix.empty()) continue;
+#endif
+    test::TempDir dir;
+    e.set_up();
+    const test::RunResult r = test::run_zel(e.typed, "", e.shell_prefix);
+    EXPECT_EQ(r.status, e.status) << r.err;
+    EXPECT_EQ(r.err, e.err);
+    if (e.status == 0) EXPECT_TRUE(std::filesystem::exists("new_shd.r2c"));
+  }
+}
+
+// Every line of the README's table of endings has its set-up above, and no set-up stands for a
+// line the table no longer has.
+TEST(ExitStatus, TheReadmeTableListsTheseEndings) {
+  const std::string readme = read_file(std::string(ZEL_SOURCE_DIR) + "/README.md");
+  const std::size_t from = readme.find("| status | ending |");
+  ASSERT_NE(from, std::string::npos);
+  std::vector<std::string> table;
+  for (const std::string& line : test::lines_of(readme.substr(from))) {
+    if (!line.starts_with("|")) break;
+    table.push_back(line);
+  }
+  std::vector<std::string> rows(table.begin() + 2, table.end());
+  std::vector<Ending> all = endings();
+  ASSERT_EQ(rows.size(), all.size()) << test::lines(rows);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::string status = "| " + std::to_string(all[k].status) + " | ";
+    EXPECT_TRUE(rows[k].starts_with(status + all[k].line)) << rows[k] << "\n" << all[k].line;
+  }
 }
 
 TEST(ExitStatus, StandardInputEndingInTheDialogueExitsWithTwoAndNeverHangs) {

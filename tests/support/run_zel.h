@@ -17,10 +17,12 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// `args` is appended to the command line as it stands (already quoted).
-inline RunResult run_zel(const std::string& input, const std::string& args = "") {
+// `args` is appended to the command line as it stands (already quoted); `shell_prefix` is a shell
+// command run before zel in the same shell, such as a resource limit ("ulimit -v 60000; ").
+inline RunResult run_zel(const std::string& input, const std::string& args = "",
+                         const std::string& shell_prefix = "") {
   write_file("zel_test_stdin.txt", input);
-  std::string cmd = std::string("'") + ZEL_BINARY + "' " + args +
+  std::string cmd = shell_prefix + "'" + ZEL_BINARY + "' " + args +
                     " < zel_test_stdin.txt > zel_test_stdout.txt 2> zel_test_stderr.txt";
   int raw = std::system(cmd.c_str());
   RunResult r;
