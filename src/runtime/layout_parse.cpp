@@ -22,10 +22,7 @@ namespace layout_internal {
 
 namespace {
 
-using layout_internal::Instr;
-using layout_internal::kMaxNesting;
-using layout_internal::malformed;
-using layout_internal::Op;
+using namespace layout_internal;
 using Node = Layout::Node;
 
 class Parser {

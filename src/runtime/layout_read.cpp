@@ -15,11 +15,7 @@ namespace zel {
 
 namespace {
 
-using layout_internal::Cursor;
-using layout_internal::Instr;
-using layout_internal::malformed;
-using layout_internal::move_column;
-using layout_internal::Op;
+using namespace layout_internal;
 using Node = Layout::Node;
 
 std::string_view trim(std::string_view s) {

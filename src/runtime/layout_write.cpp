@@ -17,11 +17,7 @@ namespace zel {
 
 namespace {
 
-using layout_internal::Cursor;
-using layout_internal::Instr;
-using layout_internal::malformed;
-using layout_internal::move_column;
-using layout_internal::Op;
+using namespace layout_internal;
 using Node = Layout::Node;
 
 void check_counts(const Layout& layout, std::span<const int> counts) {
