@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "drainage/drainage.h"
@@ -67,6 +68,24 @@ void latlong_cell_areas(ModelState& s) {
   s.center_deltax_km = s.xdelta * km_per_degree_longitude(phi_m);
   s.center_deltay_km = s.ydelta * km_per_degree_latitude(phi_m);
   s.al_km_int = truncated_int(s.al / 1000.0f);
+}
+
+struct Cell {
+  std::int32_t row, col;
+  std::string text() const {
+    return "row " + std::to_string(row) + ", column " + std::to_string(col);
+  }
+};
+
+// The first cell, row by row from the south-west, where `a` or `b` is not a finite number.
+std::optional<Cell> first_cell_not_finite(const ModelState& s, const Array2<float>& a,
+                                          const Array2<float>& b) {
+  for (std::int32_t i = 1; i <= s.ycount; ++i) {
+    for (std::int32_t j = 1; j <= s.xcount; ++j) {
+      if (!std::isfinite(a(i, j)) || !std::isfinite(b(i, j))) return Cell{i, j};
+    }
+  }
+  return std::nullopt;
 }
 
 // The 1-based index trunc(v) when it lies in 1..n, else 0; also 0 when v is not a number.
@@ -148,14 +167,11 @@ void compute_cell_areas_from_geometry(ModelState& s) {
 // Finite header values and percentages can still multiply beyond single precision (:xDelta and
 // :yDelta of 1e20, a percentage of 1e37): such an area would reach every later sum as Infinity.
 void check_cell_areas(const ModelState& s) {
-  for (std::int32_t i = 1; i <= s.ycount; ++i) {
-    for (std::int32_t j = 1; j <= s.xcount; ++j) {
-      if (std::isfinite(s.AREAMET(i, j)) && std::isfinite(s.FRAC_2D(i, j))) continue;
-      stop_run("Program aborted: :xDelta, :yDelta and the fraction block of " +
-               std::string(s.FN1.trimmed()) + " give the cell at row " + std::to_string(i) +
-               ", column " + std::to_string(j) + " an area that is not a finite number");
-    }
-  }
+  const std::optional<Cell> cell = first_cell_not_finite(s, s.AREAMET, s.FRAC_2D);
+  if (!cell) return;
+  stop_run("Program aborted: :xDelta, :yDelta and the fraction block of " +
+           std::string(s.FN1.trimmed()) + " give the cell at " + cell->text() +
+           " an area that is not a finite number");
 }
 
 void compute_frac_nca(ModelState& s) {
@@ -211,14 +227,10 @@ void compute_dem_means(ModelState& s) {
 }
 
 void check_dem_statistics(const ModelState& s) {
-  for (std::int32_t i = 1; i <= s.ycount; ++i) {
-    for (std::int32_t j = 1; j <= s.xcount; ++j) {
-      if (std::isfinite(s.ELV_DEM(i, j)) && std::isfinite(s.ELV_MAX(i, j))) continue;
-      stop_run("Program aborted: the elevations of dem.r2s in the cell at row " +
-               std::to_string(i) + ", column " + std::to_string(j) +
-               " give a mean or largest value that is not a finite number");
-    }
-  }
+  const std::optional<Cell> cell = first_cell_not_finite(s, s.ELV_DEM, s.ELV_MAX);
+  if (!cell) return;
+  stop_run("Program aborted: the elevations of dem.r2s in the cell at " + cell->text() +
+           " give a mean or largest value that is not a finite number");
 }
 
 std::int32_t dem_progress_step(std::int32_t ycount_temp) {

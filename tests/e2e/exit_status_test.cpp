@@ -11,6 +11,7 @@
 
 #include "mapgen/mapgen.h"
 #include "support/answers_file.h"
+#include "support/example_set_up.h"
 #include "support/run_zel.h"
 #include "support/strings.h"
 #include "support/test_maps.h"
@@ -21,8 +22,6 @@ namespace {
 using test::map_fixture_with;
 using test::read_file;
 using test::write_file;
-
-const std::string kExamples = std::string(ZEL_SOURCE_DIR) + "/examples/";
 
 // The 4 x 3 test map with its class table and answers (the whole basin, no parameter file). The
 // console gets "n" at every pause and question.
@@ -44,16 +43,6 @@ void write_small(const SmallSetUp& set_up) {
 }
 
 const std::string kSmallTyped = test::repeated("n\n", 100);
-
-// The bundled example (with its parameter file), typed as examples/console_answers.txt.
-void write_example() {
-  for (const char* name : {"dora.map", "zel_responses.txt", "class_combine.csv", "dora_par.csv"})
-    write_file(name, read_file(kExamples + name));
-}
-
-std::string example_typed() {
-  return read_file(kExamples + "console_answers.txt");
-}
 
 std::string with_line(const std::string& file, const std::string& key, const std::string& line) {
   std::vector<std::string> all = test::lines_of(read_file(file));
@@ -135,17 +124,17 @@ std::vector<Ending> endings() {
        kSmallTyped, 1, "Program aborted in ZEL @ 3836\n"},
       {"the parameter file",
        [] {
-         write_example();
+         test::write_example_inputs();
          write_file("dora_par.csv", with_line("dora_par.csv", ":flz,",
                                               ":flz,                1.000E-06,abc,   5.000E-06,"));
        },
-       example_typed(), 1, "Program aborted in read_par_parser @ 356\n"},
+       test::example_console_answers(), 1, "Program aborted in read_par_parser @ 356\n"},
       {"a file with a stop of its own cannot be opened",
        [] {
-         write_example();
+         test::write_example_inputs();
          std::filesystem::create_directory("new_shd.r2c");
        },
-       example_typed(), 1,
+       test::example_console_answers(), 1,
        " Program ZEL aborted @ 1966\n"
        "I/O error: cannot open (Is a directory) unit 41, file new_shd.r2c\n"},
       // Row 2, column 3 drains into the outlet beside row 1, column 3: the tributary search meets
@@ -165,9 +154,10 @@ std::vector<Ending> endings() {
          o.ycount = 1000;
          ASSERT_TRUE(mapgen::write_map_file(mapgen::generate_map(o), "dora.map"));
          write_file("zel_responses.txt", mapgen::answers_file_text("dora.map", "NK"));
-         write_file("class_combine.csv", read_file(kExamples + "class_combine.csv"));
+         write_file("class_combine.csv", test::example_file("class_combine.csv"));
        },
-       example_typed(), 1, "**Allocation failed for area17 in zela l303**\n", "ulimit -v 60000; "},
+       test::example_console_answers(), 1, "**Allocation failed for area17 in zela l303**\n",
+       "ulimit -v 60000; "},
       {"a value that cannot be read",
        [] {
          write_small({.answers = {{5, "no_outlets_&_locations        0"},
@@ -179,16 +169,17 @@ std::vector<Ending> endings() {
        "I/O error: end of file while reading unit 5, file standard input (waiting for Enter)\n"},
       {"any other file the run writes cannot be opened",
        [] {
-         write_example();
+         test::write_example_inputs();
          std::filesystem::create_directory("kzr_spec.new");
        },
-       example_typed(), 2, "I/O error: cannot open (Is a directory) unit 99, file kzr_spec.new\n"},
+       test::example_console_answers(), 2,
+       "I/O error: cannot open (Is a directory) unit 99, file kzr_spec.new\n"},
       {"a write that fails",
        [] {
-         write_example();
+         test::write_example_inputs();
          std::filesystem::create_symlink("/dev/full", "kzr_spec.new");
        },
-       example_typed(), 2,
+       test::example_console_answers(), 2,
        "I/O error: write failed (No space left on device) unit 99, file kzr_spec.new\n"},
   };
 }
@@ -205,7 +196,9 @@ TEST(ExitStatus, EachEndingGivesItsStatusAndMessage) {
     const test::RunResult r = test::run_zel(e.typed, "", e.shell_prefix);
     EXPECT_EQ(r.status, e.status) << r.err;
     EXPECT_EQ(r.err, e.err);
-    if (e.status == 0) EXPECT_TRUE(std::filesystem::exists("new_shd.r2c"));
+    if (e.status == 0) {
+      EXPECT_TRUE(std::filesystem::exists("new_shd.r2c"));
+    }
   }
 }
 

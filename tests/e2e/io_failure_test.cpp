@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/answers_file.h"
+#include "support/example_set_up.h"
 #include "support/run_zel.h"
 #include "support/strings.h"
 #include "support/test_maps.h"
@@ -80,7 +81,7 @@ TEST(IoFailure, StandardOutputThatTakesNothingEndsTheRunWithStatus2) {
       << r.err;
 }
 
-const std::string kExamples = std::string(ZEL_SOURCE_DIR) + "/examples/";
+using test::kExamples;
 
 // An r2s grid of 2 x 2 pixels of 35 km over the example's map, rows from the north.
 std::string example_r2s(const std::string& north_row, const std::string& south_row) {

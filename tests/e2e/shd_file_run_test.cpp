@@ -9,6 +9,7 @@
 #include "mapgen/mapgen.h"
 #include "runtime/freeform.h"
 #include "support/answers_file.h"
+#include "support/example_set_up.h"
 #include "support/r2c_frames.h"
 #include "support/run_zel.h"
 #include "support/strings.h"
@@ -22,7 +23,7 @@ using test::lines;
 using test::lines_of;
 using test::read_file;
 
-const std::string kExamples = std::string(ZEL_SOURCE_DIR) + "/examples/";
+using test::kExamples;
 
 // The number after `key` on its header line.
 double header_value(const std::string& r2c, const std::string& key) {

@@ -9,6 +9,7 @@
 
 #include "generator/closing_lines.h"
 #include "support/answers_file.h"
+#include "support/example_set_up.h"
 #include "support/run_zel.h"
 #include "support/strings.h"
 #include "support/test_maps.h"
@@ -20,9 +21,7 @@ using test::contains;
 using test::lines;
 using test::read_file;
 
-const std::string kExamples = std::string(ZEL_SOURCE_DIR) + "/examples/";
-const std::vector<std::string> kExampleInputs = {"dora.map", "zel_responses.txt",
-                                                 "class_combine.csv", "dora_par.csv"};
+using test::kExampleInputs;
 
 std::set<std::string> files_of_folder() {
   std::set<std::string> names;
@@ -44,8 +43,7 @@ std::vector<std::string> profile_files() {
 
 // The example set-up in the working folder; `typed` is what the console is given.
 test::RunResult run_example(const std::string& typed) {
-  for (const std::string& name : kExampleInputs)
-    test::write_file(name, read_file(kExamples + name));
+  test::write_example_inputs();
   return test::run_zel(typed);
 }
 
@@ -53,7 +51,7 @@ test::RunResult run_example(const std::string& typed) {
 // clean map: no other file, ssdata.out empty, and each river the same in its two files.
 TEST(WholeRun, TheBundledExampleRunsToItsNormalEnd) {
   test::TempDir dir;
-  const test::RunResult r = run_example(read_file(kExamples + "console_answers.txt"));
+  const test::RunResult r = run_example(test::example_console_answers());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(r.out.ends_with(lines(test::clean_closing_report_lines()))) << r.out;
@@ -81,7 +79,7 @@ TEST(WholeRun, TheBundledExampleRunsToItsNormalEnd) {
 // at the end of standard input.
 TEST(WholeRun, TheExampleConsoleAnswersHaveNoSpareLine) {
   test::TempDir dir;
-  const std::string typed = read_file(kExamples + "console_answers.txt");
+  const std::string typed = test::example_console_answers();
   ASSERT_TRUE(typed.ends_with("\n"));
   const std::string all_but_the_last_line =
       typed.substr(0, typed.rfind('\n', typed.size() - 2) + 1);
