@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/install_deps.sh run by an ordinary user on a machine without sudo, with nothing of the
 # build installed: it must name what is missing and the command to run as root, exit with 1, and
-# never call apt-get itself.
+# never call apt-get itself. The script runs from a copy in a temporary folder: the user it runs
+# as may not enter the folder of the clone (a clone in root's home is only root's).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
@@ -13,13 +14,16 @@ mkdir "$tmp/bin"
 for tool in bash id; do ln -s "$(command -v "$tool")" "$tmp/bin/$tool"; done
 printf '#!/bin/sh\necho "apt-get called: $*" >&2\nexit 99\n' >"$tmp/bin/apt-get"
 chmod 755 "$tmp/bin/apt-get"
+cp "$top/scripts/install_deps.sh" "$tmp/install_deps.sh"
+chmod 755 "$tmp/install_deps.sh"
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 status=0
-"${as_user[@]}" env -i PATH="$tmp/bin" /bin/bash "$top/scripts/install_deps.sh" \
+cd "$tmp"
+"${as_user[@]}" env -i PATH="$tmp/bin" /bin/bash "$tmp/install_deps.sh" \
   >"$tmp/out" 2>"$tmp/err" || status=$?
 
 fail() {
