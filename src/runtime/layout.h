@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/checked_text.h"
 #include "runtime/records.h"
 #include "runtime/text.h"
 
@@ -47,10 +48,17 @@ class Layout {
 
 // One formatted write. Values are given one by one; each record goes to `out` ended by '\n'.
 // `counts` gives the values of the run-time counts <k>, in the order they stand in the layout.
+// Given `flaws`, every number edited is checked and a flawed field noted there (at its offset in
+// `out`); a CheckedText gives its own.
 class LayoutWriter {
  public:
-  LayoutWriter(const Layout& layout, std::string& out, std::span<const int> counts = {});
+  LayoutWriter(const Layout& layout, std::string& out, std::span<const int> counts = {},
+               FieldFlaws* flaws = nullptr);
   LayoutWriter(std::string_view layout, std::string& out, std::span<const int> counts = {})
+      : LayoutWriter(Layout::get(layout), out, counts) {}
+  LayoutWriter(const Layout& layout, CheckedText& out, std::span<const int> counts = {})
+      : LayoutWriter(layout, out.text, counts, &out.flaws) {}
+  LayoutWriter(std::string_view layout, CheckedText& out, std::span<const int> counts = {})
       : LayoutWriter(Layout::get(layout), out, counts) {}
   ~LayoutWriter();  // finishes the write when finish() was not called
   LayoutWriter(const LayoutWriter&) = delete;
@@ -104,9 +112,10 @@ class CompiledLayout {
   std::string_view blank_text() const { return text_; }
   const std::vector<Field>& fields() const { return fields_; }
 
-  // Appends one write of exactly values() numbers to `out`.
-  void append(std::string& out, std::span<const float> values) const;
-  void append(std::string& out, std::span<const std::int32_t> values) const;
+  // Appends one write of exactly values() numbers to `out`, noting flawed fields in `flaws`.
+  void append(std::string& out, std::span<const float> values, FieldFlaws* flaws = nullptr) const;
+  void append(std::string& out, std::span<const std::int32_t> values,
+              FieldFlaws* flaws = nullptr) const;
 
  private:
   std::string text_;
@@ -116,29 +125,34 @@ class CompiledLayout {
 // One write through a compiled layout into `out`: the values go in one by one, or a run of them
 // at once; a value that repeats the one before in a field edited alike reuses its text. Nothing
 // else may be appended to `out` until finish(), which checks that every field got its value.
+// Given `flaws`, every number is checked as LayoutWriter checks it.
 class CompiledWriter {
  public:
   using Field = CompiledLayout::Field;
 
-  CompiledWriter(const CompiledLayout& layout, std::string& out)
-      : next_(layout.fields().data()), end_(next_ + layout.fields().size()) {
-    const std::size_t at = out.size();
+  CompiledWriter(const CompiledLayout& layout, std::string& out, FieldFlaws* flaws = nullptr)
+      : next_(layout.fields().data()),
+        end_(next_ + layout.fields().size()),
+        at_(static_cast<std::int64_t>(out.size())),
+        flaws_(flaws) {
     out.append(layout.blank_text());
-    base_ = out.data() + at;
+    base_ = out.data() + at_;
   }
+  CompiledWriter(const CompiledLayout& layout, CheckedText& out)
+      : CompiledWriter(layout, out.text, &out.flaws) {}
 
   CompiledWriter& operator<<(std::int64_t v) {
-    put(take(), v);
+    put_checked(take(), v);
     return *this;
   }
   CompiledWriter& operator<<(int v) { return *this << static_cast<std::int64_t>(v); }
   CompiledWriter& operator<<(std::int16_t v) { return *this << static_cast<std::int64_t>(v); }
   CompiledWriter& operator<<(float v) {
-    put(take(), v);
+    put_checked(take(), v);
     return *this;
   }
   CompiledWriter& operator<<(double v) {
-    put(take(), v);
+    put_checked(take(), v);
     return *this;
   }
   CompiledWriter& operator<<(std::string_view v) {
@@ -172,6 +186,7 @@ class CompiledWriter {
       } else {
         put(*f, values[i]);
       }
+      check(*f, values[i]);
     }
     return *this;
   }
@@ -189,6 +204,15 @@ class CompiledWriter {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   }
   static bool same_bits(std::int32_t a, std::int32_t b) { return a == b; }
+  template <class V>
+  void check(const Field& f, V v) {
+    if (flaws_ && f.w > 0) flaws_->check(at_ + static_cast<std::int64_t>(f.at), base_[f.at], v);
+  }
+  template <class V>
+  void put_checked(const Field& f, V v) {
+    put(f, v);
+    check(f, v);
+  }
   void put(const Field& f, std::int64_t v);
   void put(const Field& f, std::int32_t v) { put(f, static_cast<std::int64_t>(v)); }
   void put(const Field& f, float v);
@@ -201,6 +225,8 @@ class CompiledWriter {
   char* base_;
   const Field* next_;
   const Field* end_;
+  std::int64_t at_;  // where the write starts in `out`
+  FieldFlaws* flaws_;
 };
 
 // Rows of `row_values` values written one write each through one compiled layout; a row equal to
@@ -213,25 +239,35 @@ class RowWriter {
   RowWriter(std::string_view layout, std::size_t row_values, std::span<const int> counts = {})
       : layout_(layout, row_values, counts) {}
 
-  void append(std::string& out, std::span<const T> row) {
-    if (!last_text_.empty() && row.size() == last_.size() &&
-        std::equal(row.begin(), row.end(), last_.begin(),
-                   [](T a, T b) { return std::memcmp(&a, &b, sizeof a) == 0; })) {
-      out.append(last_text_);
-      return;
-    }
-    const std::size_t at = out.size();
-    layout_.append(out, row);
-    last_.assign(row.begin(), row.end());
-    last_text_.assign(out, at);
-  }
+  void append(std::string& out, std::span<const T> row) { append(out, row, nullptr); }
+  // The same, noting the flawed fields of the row in the text's flaws.
+  void append(CheckedText& out, std::span<const T> row) { append(out.text, row, &out.flaws); }
 
   const CompiledLayout& layout() const { return layout_; }
 
  private:
+  void append(std::string& out, std::span<const T> row, FieldFlaws* flaws) {
+    const auto at = static_cast<std::int64_t>(out.size());
+    if (!last_text_.empty() && row.size() == last_.size() &&
+        std::equal(row.begin(), row.end(), last_.begin(),
+                   [](T a, T b) { return std::memcmp(&a, &b, sizeof a) == 0; })) {
+      out.append(last_text_);
+      if (flaws) flaws->add(last_flaws_, at);
+      return;
+    }
+    FieldFlaws row_flaws;
+    layout_.append(out, row, &row_flaws);
+    last_.assign(row.begin(), row.end());
+    last_text_.assign(out, static_cast<std::size_t>(at));
+    last_flaws_.clear();
+    last_flaws_.add(row_flaws, -at);
+    if (flaws) flaws->add(row_flaws, 0);
+  }
+
   CompiledLayout layout_;
   std::vector<T> last_;
   std::string last_text_;
+  FieldFlaws last_flaws_;  // at offsets into last_text_
 };
 
 // The records of one write, separated by '\n', without a final record end.
@@ -254,6 +290,23 @@ void append_format(std::string& out, std::string_view layout, const A&... values
   LayoutWriter w(layout, out);
   ((w << values), ...);
   w.finish();
+}
+
+// The same into a checked text: its numbers are checked as they are edited.
+template <class... A>
+void append_format(CheckedText& out, std::string_view layout, const A&... values) {
+  LayoutWriter w(layout, out);
+  ((w << values), ...);
+  w.finish();
+}
+
+// The records of one write as a checked text, each ended by '\n': a line bound for a file whose
+// numbers are checked.
+template <class... A>
+CheckedText format_checked(std::string_view layout, const A&... values) {
+  CheckedText out;
+  append_format(out, layout, values...);
+  return out;
 }
 
 // The same, for a layout with run-time counts.

@@ -29,8 +29,13 @@ void check_counts(const Layout& layout, std::span<const int> counts) {
 }  // namespace
 
 struct LayoutWriter::State {
-  State(const Layout& layout, std::string& o, std::span<const int> c)
-      : root(layout.root()), code(root.program.data()), out(o), counts(c), record_start(o.size()) {}
+  State(const Layout& layout, std::string& o, std::span<const int> c, FieldFlaws* f = nullptr)
+      : root(layout.root()),
+        code(root.program.data()),
+        out(o),
+        counts(c),
+        record_start(o.size()),
+        flaws(f) {}
 
   const Node& root;
   const Instr* code;
@@ -41,6 +46,7 @@ struct LayoutWriter::State {
   std::size_t column = 0;  // where the next character goes, from the record start
   bool finished = false;
   std::string scratch;
+  FieldFlaws* flaws;  // where flawed fields are noted, when numbers are checked
   // Set while a CompiledLayout is built: each data descriptor leaves a blank field, recorded here.
   std::vector<CompiledLayout::Field>* holes = nullptr;
 
@@ -130,9 +136,10 @@ struct LayoutWriter::State {
               std::string(what) + " for the " + std::string(1, in.code) + " descriptor");
   }
 
-  // Edits into the record; at the record end (the usual case) straight into `out`.
-  template <class Edit>
-  void edit(int w, Edit&& fn) {
+  // Edits `v` into the record; at the record end (the usual case) straight into `out`.
+  template <class V, class Edit>
+  void edit(int w, V v, Edit&& fn) {
+    const std::size_t where = record_start + column;
     if (at_record_end()) {
       fn(out);
       column += static_cast<std::size_t>(w);
@@ -141,6 +148,7 @@ struct LayoutWriter::State {
       fn(scratch);
       put(scratch);
     }
+    if (flaws && w > 0) flaws->check(static_cast<std::int64_t>(where), out[where], v);
   }
 
   // A float stays a float up to the G editing, whose choice of form depends on the kind.
@@ -149,13 +157,13 @@ struct LayoutWriter::State {
     const Instr& in = next_data();
     switch (in.code) {
       case 'F':
-        edit(in.w, [&](std::string& o) { edit_f(o, v, in.w, in.d); });
+        edit(in.w, v, [&](std::string& o) { edit_f(o, v, in.w, in.d); });
         break;
       case 'E':
-        edit(in.w, [&](std::string& o) { edit_e(o, v, in.w, in.d, in.e); });
+        edit(in.w, v, [&](std::string& o) { edit_e(o, v, in.w, in.d, in.e); });
         break;
       case 'G':
-        edit(in.w, [&](std::string& o) { edit_g(o, v, in.w, in.d, in.e); });
+        edit(in.w, v, [&](std::string& o) { edit_g(o, v, in.w, in.d, in.e); });
         break;
       default:
         mismatch(in, "a real value");
@@ -202,8 +210,9 @@ struct LayoutWriter::State {
   }
 };
 
-LayoutWriter::LayoutWriter(const Layout& layout, std::string& out, std::span<const int> counts)
-    : st_(std::make_unique<State>(layout, out, counts)) {
+LayoutWriter::LayoutWriter(const Layout& layout, std::string& out, std::span<const int> counts,
+                           FieldFlaws* flaws)
+    : st_(std::make_unique<State>(layout, out, counts, flaws)) {
   check_counts(layout, counts);
 }
 
@@ -224,7 +233,7 @@ LayoutWriter& LayoutWriter::operator<<(std::int64_t v) {
   State& s = *st_;
   const Instr& in = s.next_data();
   if (in.code != 'I' && in.code != 'G') s.mismatch(in, "an integer");
-  s.edit(in.w, [&](std::string& o) { edit_i(o, v, in.w, in.code == 'I' ? in.d : -1); });
+  s.edit(in.w, v, [&](std::string& o) { edit_i(o, v, in.w, in.code == 'I' ? in.d : -1); });
   ++s.at.pc;
   return *this;
 }
@@ -263,8 +272,9 @@ CompiledLayout::CompiledLayout(const Layout& layout, std::size_t values,
 namespace {
 
 template <class T>
-void append_all(const CompiledLayout& layout, std::string& out, std::span<const T> values) {
-  CompiledWriter w(layout, out);
+void append_all(const CompiledLayout& layout, std::string& out, std::span<const T> values,
+                FieldFlaws* flaws) {
+  CompiledWriter w(layout, out, flaws);
   w.put_all(values);
   w.finish();
 }
@@ -276,12 +286,14 @@ void append_all(const CompiledLayout& layout, std::string& out, std::span<const 
 
 }  // namespace
 
-void CompiledLayout::append(std::string& out, std::span<const float> values) const {
-  append_all(*this, out, values);
+void CompiledLayout::append(std::string& out, std::span<const float> values,
+                            FieldFlaws* flaws) const {
+  append_all(*this, out, values, flaws);
 }
 
-void CompiledLayout::append(std::string& out, std::span<const std::int32_t> values) const {
-  append_all(*this, out, values);
+void CompiledLayout::append(std::string& out, std::span<const std::int32_t> values,
+                            FieldFlaws* flaws) const {
+  append_all(*this, out, values, flaws);
 }
 
 void CompiledWriter::put(const Field& f, std::int64_t v) {
