@@ -328,7 +328,8 @@ TEST(ShdFile, AFileThatCannotBeOpenedStopsTheRun) {
 }
 
 // Slopes of 0 or below in basin cells of the window start the question; a cell outside the basin
-// and a slope that is not a number do not. Only a lower-case y replaces them by the minimum slope.
+// does not. Only a lower-case y replaces them by the minimum slope. (A slope that is not a number
+// never gets this far: the tables before the file refuse it.)
 TEST(ShdFile, SlopesOfZeroOrBelowInTheBasinAskToTakeTheMinimumSlope) {
   const std::string question = lines(
       {"", " -ve slopes found", " You must fix the drainage directions &/or elevations",
@@ -354,13 +355,12 @@ TEST(ShdFile, SlopesOfZeroOrBelowInTheBasinAskToTakeTheMinimumSlope) {
     s.SLOPE_2D(2, 2) = -0.0075f;
     s.SLOPE_2D(2, 3) = 0.0f;
     s.SLOPE_2D(1, 4) = -0.5f;  // the outlet, outside the basin
-    s.SLOPE_2D(3, 3) = std::numeric_limits<float>::quiet_NaN();
     r.run();
     const std::vector<Frame> frames = frames_of(r.file());
     ASSERT_GE(frames.size(), 5u);
     EXPECT_EQ(frames[4].rows[0], "  0.0000000  0.0000000 -0.5000000  0.0000000 ");
     EXPECT_EQ(frames[4].rows[1], c.second_row);
-    EXPECT_EQ(frames[4].rows[2], "  0.0050000        NaN  0.0100000  0.0000000 ");
+    EXPECT_EQ(frames[4].rows[2], "  0.0050000  0.0100000  0.0100000  0.0000000 ");
     const std::string shown = r.con.shown();
     EXPECT_TRUE(contains(shown, frame_lines(4) + question + (c.settled ? settled : "") +
                                     list_line(" frame= ", 5, " written")))
