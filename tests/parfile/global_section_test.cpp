@@ -128,15 +128,16 @@ TEST(ReadParParser, TheDebugLevelLineKeepsAStatus) {
       test::expect_stop([&] { read_global(f); }, Ending::failure,
                         "Program aborted in read_par_parser @ 322");
       const std::string level = std::to_string(c.iopt);
-      EXPECT_TRUE(contains(f.con.shown(), " iopt=" + std::string(12 - level.size(), ' ') + level +
-                                              "\n error in :GlobalParameters\n\n"
-                                              "hit enter to abort the program\n"))
-          << f.con.shown();
-      EXPECT_TRUE(contains(f.con.shown(), " Warning: bad or missing value in line " +
-                                              std::to_string(c.bad_line) +
-                                              " of the par file (:iopt): the values before it "
-                                              "are kept\n"))
-          << f.con.shown();
+      const std::string& shown = f.con.shown();
+      const std::string warning = " Warning: bad or missing value in line " +
+                                  std::to_string(c.bad_line) +
+                                  " of the par file (:iopt): the values before it are kept\n";
+      const std::string ending = " error in :GlobalParameters\n\nhit enter to abort the program\n";
+      EXPECT_TRUE(contains(shown, " iopt=" + std::string(12 - level.size(), ' ') + level + "\n"))
+          << shown;
+      ASSERT_TRUE(contains(shown, warning)) << shown;
+      ASSERT_TRUE(contains(shown, ending)) << shown;
+      EXPECT_LT(shown.find(warning), shown.find(ending)) << shown;
     } else {
       read_global(f);
       EXPECT_FALSE(contains(f.con.shown(), "Warning")) << f.con.shown();
