@@ -1,6 +1,5 @@
 #include "gridfile/ensim_header.h"
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,14 +15,6 @@ namespace {
 
 constexpr std::string_view kEndHeader = ":endHeader";
 
-// A real that is not a finite number would pass every later comparison and end up in the
-// outputs as NaN or Infinity.
-void check_finite(float v, std::string_view keyword, std::string_view where) {
-  if (std::isfinite(v)) return;
-  stop_run("Program aborted: the value of " + std::string(keyword) + " in " + std::string(where) +
-           " is not a finite number");
-}
-
 // The value of a keyword line: its second free-form item, the first being the keyword itself.
 void read_value(const Text80& LINE, const HeaderKeyword& k, const HeaderReading& how,
                 const std::string& source) {
@@ -33,7 +24,7 @@ void read_value(const Text80& LINE, const HeaderKeyword& k, const HeaderReading&
       [&](auto* field) {
         read_list(line, keyword, *field);
         if constexpr (std::is_same_v<decltype(field), float*>) {
-          check_finite(*field, k.keyword, how.where);
+          check_header_real(*field, k.keyword, how.where);
         }
       },
       k.field);
