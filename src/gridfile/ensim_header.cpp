@@ -1,6 +1,5 @@
 #include "gridfile/ensim_header.h"
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -15,14 +14,6 @@ namespace zel {
 namespace {
 
 constexpr std::string_view kEndHeader = ":endHeader";
-
-// A real that is not a finite number would pass every later comparison and end up in the
-// outputs as NaN or Infinity.
-void check_finite(float v, std::string_view keyword, std::string_view where) {
-  if (std::isfinite(v)) return;
-  stop_run("Program aborted: the value of " + std::string(keyword) + " in " + std::string(where) +
-           " is not a finite number");
-}
 
 // The value of a keyword line: its second free-form item, the first being the keyword itself.
 // The value is read from the keyword's own line alone. A line that ends before it is named with
@@ -42,7 +33,7 @@ void read_value(const Text80& LINE, std::int64_t line_number, const HeaderKeywor
         }
         if (read.status() != IoStatus::ok) read_failure(read.status(), line, read.error_text());
         if constexpr (std::is_same_v<decltype(field), float*>) {
-          check_finite(*field, k.keyword, how.where);
+          check_header_real(*field, k.keyword, how.where);
         }
       },
       k.field);
