@@ -1,5 +1,6 @@
 // zel: turns the map file of a watershed set-up into the watershed file new_shd.r2c and its
 // companion files. Every ending of the run comes here, where it becomes the exit status.
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -8,6 +9,9 @@
 #include "generator/run_generator.h"
 
 int main(int argc, char** argv) {
+  // Beyond a file-size limit a write is to fail (EFBIG) and be reported by the unit that made it,
+  // instead of the signal ending the run silently with a file cut short.
+  std::signal(SIGXFSZ, SIG_IGN);
   zel::Clock clock;
   zel::Runtime rt(clock);
   auto state = std::make_unique<zel::ModelState>();

@@ -61,6 +61,14 @@ void read_echoed(RecordSource& src, Runtime& rt, Text<30>& JUNK, T& value) {
   rt.console.write_line(list_line(JUNK, value));
 }
 
+// A geometry value of the header, named by the keyword its position stands for. One that is not
+// a finite number would lay every pixel off the map and leave every share 0.
+void read_echoed_real(RecordSource& src, Runtime& rt, Text<30>& JUNK, std::string_view keyword,
+                      float& value) {
+  read_echoed(src, rt, JUNK, value);
+  check_header_real(value, keyword, "nca.r2s");
+}
+
 // The header is read by line position: the projection on line 13 decides which lines follow.
 NcaHeader read_nca_header(RecordSource& src, Runtime& rt) {
   NcaHeader h;
@@ -89,13 +97,13 @@ NcaHeader read_nca_header(RecordSource& src, Runtime& rt) {
   }
   read_list(src, JUNK);
   rt.console.write_line(list_line(JUNK));
-  read_echoed(src, rt, JUNK, h.grid.xorigin);
-  read_echoed(src, rt, JUNK, h.grid.yorigin);
+  read_echoed_real(src, rt, JUNK, ":xOrigin", h.grid.xorigin);
+  read_echoed_real(src, rt, JUNK, ":yOrigin", h.grid.yorigin);
   read_list(src);
   read_echoed(src, rt, JUNK, h.grid.xcount);
   read_echoed(src, rt, JUNK, h.grid.ycount);
-  read_echoed(src, rt, JUNK, h.grid.xdelta);
-  read_echoed(src, rt, JUNK, h.grid.ydelta);
+  read_echoed_real(src, rt, JUNK, ":xDelta", h.grid.xdelta);
+  read_echoed_real(src, rt, JUNK, ":yDelta", h.grid.ydelta);
   return h;
 }
 

@@ -21,6 +21,12 @@ void ask(Runtime& rt, T& answer) {
   read_list(rt.console.input(), answer);
 }
 
+// A real answer goes into zel_responses.txt as typed: one that is not a finite number ("nan",
+// "inf", beyond single precision) is as unreadable as "abc".
+void ask_finite(Runtime& rt, float& answer) {
+  read_values(rt.console.input(), std::span<float>(&answer, 1), Reals::finite);
+}
+
 void open_new_answers_file(Runtime& rt) {
   if (UnitTable::exists(kAnswersFile))
     show(rt.console, {"Old format zel_responses.txt file found"});
@@ -165,7 +171,7 @@ void ask_wetland_split(ModelState& s, Runtime& rt) {
                        "",
                        "Split = ?",
                    });
-  ask(rt, s.split);
+  ask_finite(rt, s.split);
   if (s.split > 0.0f) {
     ask_split_type(s, rt);
   } else {
@@ -185,9 +191,8 @@ void ask_slopemin(ModelState& s, Runtime& rt) {
                        " Max value accepted is 1.0 (45 degrees!)",
                        "",
                    });
-  // The answer goes into zel_responses.txt as given, before it is limited: one that is not a
-  // finite number ("nan", "inf", beyond single precision) is as unreadable as "abc".
-  read_values(rt.console.input(), std::span<float>(&s.slopemin, 1), Reals::finite);
+  // Written as given, before it is limited.
+  ask_finite(rt, s.slopemin);
 }
 
 void ask_nca(ModelState& s, Runtime& rt) {

@@ -77,15 +77,23 @@ struct Cell {
   }
 };
 
-// The first cell, row by row from the south-west, where `a` or `b` is not a finite number.
-std::optional<Cell> first_cell_not_finite(const ModelState& s, const Array2<float>& a,
-                                          const Array2<float>& b) {
+// The first cell, row by row from the south-west, for which `bad(row, column)` holds.
+template <class Bad>
+std::optional<Cell> first_cell_where(const ModelState& s, Bad bad) {
   for (std::int32_t i = 1; i <= s.ycount; ++i) {
     for (std::int32_t j = 1; j <= s.xcount; ++j) {
-      if (!std::isfinite(a(i, j)) || !std::isfinite(b(i, j))) return Cell{i, j};
+      if (bad(i, j)) return Cell{i, j};
     }
   }
   return std::nullopt;
+}
+
+// The first cell where `a` or `b` is not a finite number.
+std::optional<Cell> first_cell_not_finite(const ModelState& s, const Array2<float>& a,
+                                          const Array2<float>& b) {
+  return first_cell_where(s, [&](std::int32_t i, std::int32_t j) {
+    return !std::isfinite(a(i, j)) || !std::isfinite(b(i, j));
+  });
 }
 
 // The 1-based index trunc(v) when it lies in 1..n, else 0; also 0 when v is not a number.
@@ -166,12 +174,21 @@ void compute_cell_areas_from_geometry(ModelState& s) {
 
 // Finite header values and percentages can still multiply beyond single precision (:xDelta and
 // :yDelta of 1e20, a percentage of 1e37): such an area would reach every later sum as Infinity.
+// Tiny cell sides (1e-23 m or degrees) multiply to an area that single precision rounds to 0,
+// and the fractions of the tables are divided by the area.
 void check_cell_areas(const ModelState& s) {
-  const std::optional<Cell> cell = first_cell_not_finite(s, s.AREAMET, s.FRAC_2D);
+  const std::optional<Cell> cell = first_cell_where(s, [&](std::int32_t i, std::int32_t j) {
+    return !(s.AREAMET(i, j) > 0.0f) || !std::isfinite(s.AREAMET(i, j)) ||
+           !std::isfinite(s.FRAC_2D(i, j));
+  });
   if (!cell) return;
-  stop_run("Program aborted: :xDelta, :yDelta and the fraction block of " +
-           std::string(s.FN1.trimmed()) + " give the cell at " + cell->text() +
-           " an area that is not a finite number");
+  const std::string map(s.FN1.trimmed());
+  if (s.AREAMET(cell->row, cell->col) <= 0.0f) {
+    stop_run("Program aborted: :xDelta and :yDelta of " + map + " give the cell at " +
+             cell->text() + " an area of zero or less");
+  }
+  stop_run("Program aborted: :xDelta, :yDelta and the fraction block of " + map +
+           " give the cell at " + cell->text() + " an area that is not a finite number");
 }
 
 void compute_frac_nca(ModelState& s) {

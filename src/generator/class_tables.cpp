@@ -4,6 +4,7 @@
 // lines again for their names and sums the map's percentages into the new classes.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,9 +84,9 @@ void read_records(Runtime& rt, ClassTable& t) {
   if (status != IoStatus::end_of_file) read_failure(status, src, "");
 }
 
-// A spreadsheet with a spare column exports an empty row as a line of commas. Read free-form, its
-// null values would leave the last line's classes in place and count that line a second time, so
-// a data line of empty fields is made an empty line, which the reads pass over.
+// A spreadsheet with a spare column exports an empty row as a line of commas. Such a line holds
+// nothing to report, unlike a line with a name but no class numbers: it is made an empty line,
+// which the reads pass over.
 void clear_lines_of_empty_fields(ClassTable& t, std::size_t first) {
   for (std::size_t r = first; r < t.records.size(); ++r) {
     if (t.records[r].find_first_not_of(" ,\t\r") == std::string::npos) t.records[r].clear();
@@ -107,6 +108,21 @@ void check_line(const ModelState& s, const ClassTable& t, const TableLine& l) {
                  "new class " + std::to_string(l.new_class) + " is not a class from 1 to " +
                      std::to_string(classes) + " (the map's class count)");
   }
+}
+
+// Reads one data line into `l`: the given texts, then the two class numbers. A line that leaves
+// either number empty fails like one that cannot be read: a spreadsheet row whose numbers were
+// deleted would otherwise keep the numbers of the line before and count that class twice. The
+// numbers in `l` are those read, and the line before's where none was.
+template <class... Texts>
+bool read_class_numbers(TableRecords& src, TableLine& l, Texts&... texts) {
+  std::optional<std::int32_t> old_class, new_class;
+  l.first = src.next();
+  const IoStatus status = try_read_list(src, texts..., old_class, new_class);
+  l.last = src.next();
+  l.old_class = old_class.value_or(l.old_class);
+  l.new_class = new_class.value_or(l.new_class);
+  return status == IoStatus::ok && old_class && new_class;
 }
 
 void count_line(ModelState& s, ClassTable& t, const TableLine& l) {
@@ -148,10 +164,8 @@ void count_csv_lines(ModelState& s, Runtime& rt, ClassTable& t) {
   TableLine l;
   while (!src.at_end()) {
     Text50 text1, text2;
-    l.first = src.next();
-    const IoStatus status = try_read_list(src, text1, text2, l.old_class, l.new_class);
-    l.last = src.next();
-    if (status != IoStatus::ok) {
+    const bool read = read_class_numbers(src, l, text1, text2);
+    if (!read) {
       show(rt.console,
            {"Error in version 2 class_combine.csv file", "Check there are no blanks in the names"});
       rt.console.write_line(list_line("Last looked at data line #", s.combine_count + 1));
@@ -159,7 +173,7 @@ void count_csv_lines(ModelState& s, Runtime& rt, ClassTable& t) {
     }
     rt.units.write_line(unit::log, list_line(l.old_class, l.new_class));
     rt.console.write_line(list_line(l.old_class, l.new_class));
-    if (status == IoStatus::ok) count_line(s, t, l);
+    if (read) count_line(s, t, l);
   }
   show(rt.console, {"", "In class_combine.csv:"});
   rt.console.write_line(
@@ -174,11 +188,9 @@ void count_txt_lines(ModelState& s, Runtime& rt, ClassTable& t) {
   rt.units.write_line(unit::log, list_line("old_class  new_class (assigned)"));
   TableLine l;
   while (!src.at_end()) {
-    l.first = src.next();
-    const IoStatus status = try_read_list(src, l.old_class, l.new_class);
-    l.last = src.next();
+    const bool read = read_class_numbers(src, l);
     rt.units.write_line(unit::log, list_line(l.old_class, l.new_class));
-    if (status == IoStatus::ok) count_line(s, t, l);
+    if (read) count_line(s, t, l);
   }
   show(rt.console, {"", "In class_combine.txt:"});
   rt.console.write_line(list_line("classes found =", s.combine_count));

@@ -103,7 +103,16 @@ void move_by_subbasin(ModelState& s, Runtime& rt) {
                         });
 }
 
+// Above 100 the impervious class would grow past itself and class 1 pay for it, which puts class
+// fractions outside 0..1. (A negative percentage was replaced by 100 when the map was read.)
+void check_header_percentage(const ModelState& s) {
+  if (s.aimpr <= 100.0f) return;
+  stop_run("Program aborted: :imperviousArea in the header of " + std::string(s.FN1.trimmed()) +
+           " gives an impervious percentage above 100");
+}
+
 void move_by_header_percentage(ModelState& s, Runtime& rt) {
+  check_header_percentage(s);
   s.aimpr = s.aimpr * 0.01f;
   const float pervious = 1.0f - s.aimpr;
   move_impervious_share(s.ACLASS_READ, s.ntype + 1,

@@ -3,6 +3,7 @@
 // and one record per kept grid. On the way the internal slope of every grid is computed, the
 // wetland of the lake cells of the window is handed to water, and links that point nowhere after
 // the sub-watershed extraction are reported.
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "runtime/console_text.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
+#include "runtime/stop.h"
 #include "runtime/truncate.h"
 
 namespace zel {
@@ -153,10 +155,19 @@ CheckedText extents_line(ModelState& s, Runtime& rt) {
                         s.jxmax - s.ecols);
 }
 
+// A finite :contourInterval times the crossings of a cell can still overflow single precision.
+[[noreturn]] void refuse_internal_slope(const ModelState& s, std::int32_t i, std::int32_t j) {
+  stop_run("Program aborted: :contourInterval times the contour crossings of the cell at row " +
+           std::to_string(i) + ", column " + std::to_string(j) + " of " +
+           std::string(s.FN1.trimmed()) + " gives an internal slope that is not a finite number");
+}
+
 void compute_internal_slopes(ModelState& s) {
   for (std::int32_t n = 1; n <= s.na; ++n) {
-    const float crossings = static_cast<float>(s.IROUGH_2D(s.YYY(n), s.XXX(n))) + 0.0001f;
+    const std::int32_t i = s.YYY(n), j = s.XXX(n);
+    const float crossings = static_cast<float>(s.IROUGH_2D(i, j)) + 0.0001f;
     s.SL1(n) = s.cintv * crossings / s.al;
+    if (!std::isfinite(s.SL1(n))) refuse_internal_slope(s, i, j);
   }
 }
 
@@ -290,6 +301,8 @@ void write_records(ModelState& s, Runtime& rt) {
 void write_shd_tables(ModelState& s, Runtime& rt) {
   const KeptWindow win = kept_window(s, rt);
   check_class_grids(s, rt);
+  // Before any line of the tables, so that a refused slope leaves them empty.
+  compute_internal_slopes(s);
 
   CheckedText header;
   append_comments_and_stamp(s, rt, header);
@@ -313,7 +326,6 @@ void write_shd_tables(ModelState& s, Runtime& rt) {
                                 "     elv, ch_lenth,iak,int_slope,chnl,reach,frac,imperv",
                                 " classes 1 -", s.ntype));
 
-  compute_internal_slopes(s);
   rt.console.write_line(list_line("na,naa/", s.na, s.naa));
   merge_wetland_into_water(s, win);
   report_broken_links(s, rt);

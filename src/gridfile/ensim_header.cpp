@@ -1,6 +1,5 @@
 #include "gridfile/ensim_header.h"
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,34 +15,36 @@ namespace {
 
 constexpr std::string_view kEndHeader = ":endHeader";
 
-// A real that is not a finite number would pass every later comparison and end up in the
-// outputs as NaN or Infinity.
-void check_finite(float v, std::string_view keyword, std::string_view where) {
-  if (std::isfinite(v)) return;
-  stop_run("Program aborted: the value of " + std::string(keyword) + " in " + std::string(where) +
-           " is not a finite number");
-}
-
 // The value of a keyword line: its second free-form item, the first being the keyword itself.
-void read_value(const Text80& LINE, const HeaderKeyword& k, const HeaderReading& how,
-                const std::string& source) {
+// The value is read from the keyword's own line alone. A line that ends before it is named with
+// its keyword: the end of that line is not the end of the file.
+void read_value(const Text80& LINE, std::int64_t line_number, const HeaderKeyword& k,
+                const HeaderReading& how, const std::string& source) {
   StringSource line(LINE.str(), source);
   Text<50> keyword;
   std::visit(
       [&](auto* field) {
-        read_list(line, keyword, *field);
+        ListReader read(line);
+        read >> keyword >> *field;
+        if (read.status() == IoStatus::end_of_file) {
+          read_failure(
+              IoStatus::error, line,
+              "no value for " + std::string(k.keyword) + " in line " + std::to_string(line_number));
+        }
+        if (read.status() != IoStatus::ok) read_failure(read.status(), line, read.error_text());
         if constexpr (std::is_same_v<decltype(field), float*>) {
-          check_finite(*field, k.keyword, how.where);
+          check_header_real(*field, k.keyword, how.where);
         }
       },
       k.field);
 }
 
-void take_keyword(const Text80& LINE, std::span<const HeaderKeyword> keywords,
-                  const HeaderReading& how, const std::string& source) {
+void take_keyword(const Text80& LINE, std::int64_t line_number,
+                  std::span<const HeaderKeyword> keywords, const HeaderReading& how,
+                  const std::string& source) {
   for (const HeaderKeyword& k : keywords) {
     if (LINE.view().starts_with(k.keyword)) {
-      read_value(LINE, k, how, source);
+      read_value(LINE, line_number, k, how, source);
       return;
     }
   }
@@ -74,11 +75,13 @@ FileRoom room_of(std::int64_t xcount, std::int64_t bytes, ValueLayout layout) {
 void read_ensim_header(RecordSource& src, Console& console, std::span<const HeaderKeyword> keywords,
                        const HeaderReading& how, Text80& LINE) {
   const std::string source = src.describe();
+  std::int64_t line_number = 0;
   do {
     read_fixed(src, "(A80)", LINE);
+    ++line_number;
     if (LINE.view().starts_with(":EndHeader")) LINE = kEndHeader;
     console.write_line(list_line(LINE.first(how.echo_width)));
-    take_keyword(LINE, keywords, how, source);
+    take_keyword(LINE, line_number, keywords, how, source);
   } while (!LINE.view().starts_with(kEndHeader));
 }
 

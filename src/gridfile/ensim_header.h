@@ -40,9 +40,11 @@ struct HeaderReading {
 // characters and its first `echo_width` characters are shown on the console. A line that starts
 // with one of `keywords`, in its case, sets that keyword's field from the line's second free-form
 // item (the first is the keyword itself); the first keyword of the list that matches counts, and
-// lines that match none are passed over. A line that cannot be read, or a keyword line without a
-// value or with a value of the wrong type, ends the run with the unit layer's error; a real that
-// is not a finite number stops the run naming its keyword.
+// lines that match none are passed over. A value stands on its keyword's line: a keyword line
+// without one ends the run with the unit layer's error naming the keyword and the line (counted
+// from the first line read here, the first line of the file for every caller). A line that cannot
+// be read, or a value of the wrong type, ends the run with the unit layer's error; a real that is
+// not a finite number stops the run naming its keyword.
 void read_ensim_header(RecordSource& src, Console& console, std::span<const HeaderKeyword> keywords,
                        const HeaderReading& how, Text80& LINE);
 

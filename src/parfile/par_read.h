@@ -51,12 +51,6 @@ struct ParRead {
   // check (end_of_file: a line that ended before its values; error: a value that is not one), ok
   // when none failed. A failure stops the run at that check, so it is never reset.
   IoStatus status = IoStatus::ok;
-  // Keyword lines whose read failed since the last good read with status, not yet named.
-  struct FailedLine {
-    std::int32_t line;
-    std::string keyword;
-  };
-  std::vector<FailedLine> failed;
 
   MarkerLines& marker(Section section) { return markers[static_cast<int>(section)]; }
 };

@@ -38,21 +38,15 @@ void echo(ParRead& p, const ParamRow& row, const RowSlots& slots) {
 }
 
 // A failure stays in the section status until the check, whatever reads follow it: values read
-// on after a bad one must not let the run go on with what the bad line left out. Once a later
-// line reads cleanly, each failed line before it is named, so that the modeller knows which line
-// to mend.
+// on after a bad one must not let the run go on with what the bad line left out. The bad line is
+// named right after its echo, so that the modeller knows which line to mend whatever ends the
+// run after it: the section check, a later line's read error or the row's own check.
 void note_status(ParRead& p, IoStatus status, std::int32_t n) {
-  if (status != IoStatus::ok) {
-    if (p.status == IoStatus::ok) p.status = status;
-    p.failed.push_back({n, p.junk});
-    return;
-  }
-  for (const ParRead::FailedLine& f : p.failed) {
-    p.rt.console.write_line(list_line("Warning: bad or missing value in line ",
-                                      std::to_string(f.line), " of the par file (", f.keyword,
-                                      "): the values before it are kept"));
-  }
-  p.failed.clear();
+  if (status == IoStatus::ok) return;
+  if (p.status == IoStatus::ok) p.status = status;
+  p.rt.console.write_line(list_line("Warning: bad or missing value in line ", std::to_string(n),
+                                    " of the par file (", p.junk,
+                                    "): the values before it are kept"));
 }
 
 }  // namespace
@@ -61,12 +55,11 @@ void read_keyword_line(ParRead& p, const ParamRow& row, std::int32_t n) {
   const RowSlots slots = row.locate(p.s);
   LineSource line(p.lines(n), p.unit, p.file, n);
   const LineRead read = read_line_values(line, p.junk, slots, value_count(row, p.s));
-  if (row.on_bad == OnBad::stop) {
-    if (read.status != IoStatus::ok) read_failure(read.status, line, read.error);
-  } else {
-    note_status(p, read.status, n);
+  if (row.on_bad == OnBad::stop && read.status != IoStatus::ok) {
+    read_failure(read.status, line, read.error);
   }
   echo(p, row, slots);
+  if (row.on_bad != OnBad::stop) note_status(p, read.status, n);
   if (row.after) row.after(p, row);
 }
 

@@ -417,6 +417,15 @@ ListReader& ListReader::operator>>(double& v) {
   return *this;
 }
 
+// By the general way alone: the fast one does not tell a null from a value.
+ListReader& ListReader::operator>>(std::optional<int>& v) {
+  v.reset();
+  const Item item = next_item(*st_, Target::number);
+  int x = 0;
+  if (item.kind == Item::value && parse_number(*st_, item, x)) v = x;
+  return *this;
+}
+
 ListReader& ListReader::operator>>(char& v) {
   std::string s;
   if (read_text(s)) v = s.empty() ? ' ' : s[0];

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ class ListReader {
   ListReader& operator>>(std::int16_t& v);
   ListReader& operator>>(float& v);
   ListReader& operator>>(double& v);
+  // A number that may be left out: it holds the value read, or nothing when the item is a null
+  // or the read ended before it (a slash, the end of the source or a failure).
+  ListReader& operator>>(std::optional<int>& v);
   ListReader& operator>>(char& v);         // the first character of the text
   ListReader& operator>>(std::string& v);  // the whole text
   template <std::size_t N>

@@ -2,8 +2,10 @@
 // and closes every unit, writes the text to standard error and exits with the status of its kind.
 #pragma once
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace zel {
 
@@ -36,6 +38,14 @@ class Stop : public std::runtime_error {
 // A failure of the unit layer or an index outside bounds.
 [[noreturn]] inline void stop_io(std::string text) {
   throw Stop(std::move(text), Ending::io_error);
+}
+
+// A header real that is not a finite number would pass every later comparison and end up in the
+// outputs as NaN or Infinity: it stops the run naming its keyword and the header (`where`).
+inline void check_header_real(float v, std::string_view keyword, std::string_view where) {
+  if (std::isfinite(v)) return;
+  stop_run("Program aborted: the value of " + std::string(keyword) + " in " + std::string(where) +
+           " is not a finite number");
 }
 
 }  // namespace zel

@@ -164,7 +164,24 @@ TEST(NonCa, StopsOnAFileItCannotUse) {
   std::string tall = nca_file(":Projection CARTESIAN\n");
   tall.replace(tall.find(":yCount 4"), 9, ":yCount 2147483647");
   const std::string size = std::to_string(tall.size());
+  // A geometry value that is not a finite number would lay every pixel off the map.
+  auto with_value = [](const std::string& from, const std::string& to) {
+    std::string file = nca_file(":Projection CARTESIAN\n");
+    file.replace(file.find(from), from.size(), to);
+    return file;
+  };
+  const auto not_finite = [](const std::string& keyword) {
+    return "Program aborted: the value of " + keyword + " in nca.r2s is not a finite number";
+  };
   const std::vector<Case> cases = {
+      {"origin not a number", with_value(":xOrigin 0.0", ":xOrigin nan"), Ending::failure,
+       not_finite(":xOrigin")},
+      {"northing infinite", with_value(":yOrigin 0.0", ":yOrigin -inf"), Ending::failure,
+       not_finite(":yOrigin")},
+      {"width beyond single precision", with_value(":xDelta 50.0", ":xDelta 1e39"), Ending::failure,
+       not_finite(":xDelta")},
+      {"height infinite", with_value(":yDelta 50.0", ":yDelta inf"), Ending::failure,
+       not_finite(":yDelta")},
       {"header end in another case", no_end, Ending::io_error, "unit 200, file nca.r2s"},
       {"more columns than bytes", wide, Ending::failure,
        "Program aborted in non_ca: :xCount of nca.r2s declares 2147483647 x 4 pixels, more than "

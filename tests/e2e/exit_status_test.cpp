@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,8 +52,32 @@ std::string with_line(const std::string& file, const std::string& key, const std
   return test::lines(all);
 }
 
+// The answers of the small set-up that read nca.r2s (half its share subtracted) and dem.r2s.
+const std::vector<std::pair<int, std::string>> kNcaAnswers = {
+    {5, "no_outlets_&_locations        0"},
+    {10, "adjust_frac_y|n               y"},
+    {11, "nca_choice_1|2                1"},
+    {12, "%_to_use(choice_1)              50.0000000"}};
+const std::vector<std::pair<int, std::string>> kDemAnswers = {
+    {5, "no_outlets_&_locations        0"}, {14, "create_max|mean.r2c_y~n       y"}};
+
+// A DEM over the 4 x 3 test map, after a header whose lines `header` completes.
+std::string small_dem(const std::string& header) {
+  return ":Projection UTM\n:xOrigin 500000.0\n:yOrigin 4800000.0\n" + header +
+         ":xDelta 500.0\n:yDelta 500.0\n:endHeader\n"
+         "40 41 30 31\n41 42 31 32\n45 46 40 41\n46 47 41 42\n";
+}
+
+// The example set-up with a parameter file made for an optimisation run (ddsflg 1), which reads
+// ddsflg_override.txt when there is one.
+void write_example_for_optimisation() {
+  test::write_example_inputs();
+  write_file("dora_par.csv", with_line("dora_par.csv", ":ddsflg,", ":ddsflg,      1,"));
+}
+
 struct Ending {
-  const char* line;              // the ending, as the README's table has it
+  const char* line;              // the ending, as the README's table has it (several cases may
+                                 // stand for one line, one after the other)
   std::function<void()> set_up;  // writes the inputs into the working folder
   std::string typed;             // standard input
   int status;
@@ -81,6 +106,13 @@ std::vector<Ending> endings() {
                                               {{":Projection UTM", ":Projection UTM17"}})});
        },
        kSmallTyped, 1, "Program aborted @ 407\n"},
+      {"a map header that cannot be used",
+       [] {
+         write_small(
+             {.map = map_fixture_with("ensim_4x3.map", {{":xDelta 1000.0", ":xDelta nan"}})});
+       },
+       kSmallTyped, 1,
+       "Program aborted: the value of :xDelta in dora.map is not a finite number\n"},
       {"a value in the map's blocks that cannot be read",
        [] {
          write_small({.map = map_fixture_with("ensim_4x3.map", {{"45 40 30 0", "45 4O 30 0"}})});
@@ -165,6 +197,53 @@ std::vector<Ending> endings() {
        },
        kSmallTyped, 2,
        "I/O error: bad real value 'abc' while reading unit 99, file zel_responses.txt\n"},
+      {"a value that cannot be read",
+       [] {
+         write_small(
+             {.map = map_fixture_with("ensim_4x3.map", {{":xDelta 1000.0", ":xDelta abc"}})});
+       },
+       kSmallTyped, 2, "I/O error: bad real value 'abc' while reading unit 31, file dora.map\n"},
+      {"a value that cannot be read",
+       [] {
+         write_small({.map = map_fixture_with("ensim_4x3.map", {{":xCount 4", ":xCount 12.5"}})});
+       },
+       kSmallTyped, 2,
+       "I/O error: bad integer value '12.5' while reading unit 31, file dora.map\n"},
+      {"a value that cannot be read",
+       [] {
+         write_small({.answers = kNcaAnswers});
+         write_file("nca.r2s",
+                    test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
+         write_file("nca.r2s", with_line("nca.r2s", ":xCount", ":xCount 12.5"));
+       },
+       kSmallTyped, 2,
+       "I/O error: bad integer value '12.5' while reading unit 200, file nca.r2s\n"},
+      {"a value that cannot be read",
+       [] {
+         write_small({.answers = kDemAnswers});
+         write_file("dem.r2s", small_dem(":xCount 12.5\n:yCount 4\n"));
+       },
+       kSmallTyped, 2, "I/O error: bad integer value '12.5' while reading unit 99, file dem.r2s\n"},
+      {"a value that cannot be read",
+       [] {
+         write_example_for_optimisation();
+         write_file("ddsflg_override.txt", "abc\n");
+       },
+       test::example_console_answers(), 2,
+       "I/O error: bad integer value 'abc' while reading unit 99, file ddsflg_override.txt\n"},
+      {"a header keyword with no value on its line",
+       [] {
+         write_small({.map = map_fixture_with("ensim_4x3.map", {{":xDelta 1000.0", ":xDelta"}})});
+       },
+       kSmallTyped, 2,
+       "I/O error: no value for :xDelta in line 11 while reading unit 31, file dora.map\n"},
+      {"a header keyword with no value on its line",
+       [] {
+         write_small({.answers = kDemAnswers});
+         write_file("dem.r2s", small_dem(":xCount 4\n:yCount\n"));
+       },
+       kSmallTyped, 2,
+       "I/O error: no value for :yCount in line 5 while reading unit 99, file dem.r2s\n"},
       {"the end of standard input while `zel` waits for a line", [] { write_small({}); }, "\n", 2,
        "I/O error: end of file while reading unit 5, file standard input (waiting for Enter)\n"},
       {"any other file the run writes cannot be opened",
@@ -181,15 +260,22 @@ std::vector<Ending> endings() {
        },
        test::example_console_answers(), 2,
        "I/O error: write failed (No space left on device) unit 99, file kzr_spec.new\n"},
+      // Beyond a file-size limit of 700 KiB the watershed file fails first; the run log, closed
+      // after it, has been cut short too.
+      {"a write that fails", [] { test::write_example_inputs(); }, test::example_console_answers(),
+       2,
+       "I/O error: write failed (File too large) unit 41, file new_shd.r2c\n"
+       "I/O error: write failed (File too large) unit 51, file zel_info.txt\n",
+       "ulimit -f 700; "},
   };
 }
 
 TEST(ExitStatus, EachEndingGivesItsStatusAndMessage) {
   for (const Ending& e : endings()) {
-    SCOPED_TRACE(e.line);
+    SCOPED_TRACE(std::string(e.line) + ": " + e.err);
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer reserves far more address space than any limit that fails an allocation.
-    if (!e.shell_prefix.empty()) continue;
+    if (e.shell_prefix.starts_with("ulimit -v")) continue;
 #endif
     test::TempDir dir;
     e.set_up();
@@ -213,13 +299,18 @@ TEST(ExitStatus, TheReadmeTableListsTheseEndings) {
     if (!line.starts_with("|")) break;
     table.push_back(line);
   }
-  std::vector<std::string> rows(table.begin() + 2, table.end());
-  std::vector<Ending> all = endings();
-  ASSERT_EQ(rows.size(), all.size()) << test::lines(rows);
-  for (std::size_t k = 0; k < rows.size(); ++k) {
+  const std::vector<std::string> rows(table.begin() + 2, table.end());
+  // The cases of one line stand together, in the order of the table.
+  std::size_t row = 0;
+  const std::vector<Ending> all = endings();
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (k > 0 && std::string_view(all[k].line) != all[k - 1].line) ++row;
+    ASSERT_LT(row, rows.size()) << all[k].line;
     const std::string status = "| " + std::to_string(all[k].status) + " | ";
-    EXPECT_TRUE(rows[k].starts_with(status + all[k].line)) << rows[k] << "\n" << all[k].line;
+    EXPECT_TRUE(rows[row].starts_with(status + all[k].line)) << rows[row] << "\n" << all[k].line;
   }
+  EXPECT_EQ(row + 1, rows.size()) << "lines of the table without a case:\n"
+                                  << test::lines({rows.begin() + row + 1, rows.end()});
 }
 
 TEST(ExitStatus, StandardInputEndingInTheDialogueExitsWithTwoAndNeverHangs) {

@@ -58,6 +58,34 @@ TEST(LandClassesRun, AClassTableRegroupsTheClassesToTheirFractions) {
       << log;
 }
 
+// A table row whose class numbers were deleted in a spreadsheet, its name left: the run reports
+// the line and writes the watershed file of the table without it, the water class counted once.
+TEST(LandClassesRun, ATableRowWithoutClassNumbersIsNotCountedAgain) {
+  struct Run {
+    test::RunResult result;
+    std::string shd;
+  };
+  const auto run_with = [](const std::string& table) {
+    test::TempDir dir;
+    set_up(test::map_fixture("ensim_4x3.map"));
+    test::write_file("class_combine.csv", table);
+    Run run{test::run_zel(typed()), {}};
+    run.shd = test::without_clock_stamps(test::read_file("new_shd.r2c"));
+    return run;
+  };
+  const std::string head =
+      "dora_classes,2\nmap,new,old,new,name\nforest,Forest,1,1,forest\n"
+      "water,Water,2,2,water\n";
+  const std::string tail = "impervious,Impervious,3,3,urban\n";
+  const Run plain = run_with(head + tail);
+  const Run bad = run_with(head + ",,,,water\n" + tail);
+  EXPECT_EQ(bad.result.status, 0) << bad.result.err;
+  EXPECT_TRUE(bad.shd == plain.shd) << "new_shd.r2c differs";
+  EXPECT_NE(bad.result.out.find(" Error in version 2 class_combine.csv file"), std::string::npos)
+      << bad.result.out;
+  EXPECT_EQ(bad.result.out.find("LOOKS LIKE THERE MAY NOT BE"), std::string::npos);
+}
+
 TEST(LandClassesRun, ClassInputThatCannotBeUsedEndsTheRunWithStatus1) {
   struct Case {
     const char* name;

@@ -483,17 +483,23 @@ TEST_F(AnswersTest, DialogueStopsAtOnceOnAGridCountBeyondItsList) {
   }
 }
 
-// The slope answer is written into zel_responses.txt as typed: one that is not a finite number
-// would put NaN or Infinity there, and is refused like one that does not parse.
-TEST_F(AnswersTest, DialogueRefusesASlopeThatIsNotAFiniteNumber) {
-  for (const std::string slope : {"nan", "-inf", "1e39"}) {
-    SCOPED_TRACE(slope);
-    test::ScriptedRuntime con("dora.map\nna\nNK\n0\n0\n0\n" + slope + "\nn\nn\n\n");
-    auto stop = settle_started_state(con);
-    ASSERT_TRUE(stop);
-    EXPECT_EQ(stop->exit_status(), 2);
-    const std::string refused = "I/O error: bad real value '" + slope + "' while reading";
-    EXPECT_EQ(std::string(stop->what()).substr(0, refused.size()), refused);
+// The wetland split and the slope answer are written into zel_responses.txt as typed: one that
+// is not a finite number would put NaN or Infinity there, and is refused like one that does not
+// parse, before anything is written.
+TEST_F(AnswersTest, DialogueRefusesASplitOrSlopeThatIsNotAFiniteNumber) {
+  for (const std::string value : {"nan", "-inf", "1e39"}) {
+    for (const bool split : {true, false}) {
+      SCOPED_TRACE(value + (split ? " as the split" : " as the slope"));
+      const std::string answers = split ? value + "\n1\n0.001\n" : "0\n" + value + "\n";
+      test::ScriptedRuntime con("dora.map\nna\nNK\n0\n0\n" + answers + "n\nn\n\n");
+      auto stop = settle_started_state(con);
+      ASSERT_TRUE(stop);
+      EXPECT_EQ(stop->exit_status(), 2);
+      const std::string refused = "I/O error: bad real value '" + value + "' while reading";
+      EXPECT_EQ(std::string(stop->what()).substr(0, refused.size()), refused);
+      EXPECT_TRUE(contains(stop->what(), "standard input")) << stop->what();
+      EXPECT_EQ(read_file("zel_responses.txt"), "");
+    }
   }
 }
 

@@ -120,6 +120,39 @@ TEST(CellAreas, ALatLongGridOfOneCellTakesItsSizeFromThatCell) {
   EXPECT_EQ(s.center_deltay_km, bits(0x3F6C7D32));
 }
 
+// Cell sides can multiply beyond single precision, or below it to an area of 0 by which the
+// tables divide; a tiny area that stays above 0 is taken.
+TEST(CellAreas, AnAreaOfZeroOrThatIsNotFiniteStopsTheRun) {
+  const std::string zero =
+      "Program aborted: :xDelta and :yDelta of dora.map give the cell at row 1, column 1 an area "
+      "of zero or less";
+  const std::string not_finite =
+      "Program aborted: :xDelta, :yDelta and the fraction block of dora.map give the cell at row "
+      "1, column 1 an area that is not a finite number";
+  const struct {
+    const char* coordsys;
+    float yorigin, delta;
+    std::string refused;  // "" when the areas are taken
+  } cases[] = {
+      {"UTM", 4800000, 1e-23f, zero}, {"UTM", 4800000, 1e20f, not_finite},
+      {"UTM", 4800000, 1e-22f, ""},   {"LATLONG", 45, 1e-30f, zero},
+      {"LATLONG", 45, 1e-20f, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.coordsys << " " << c.delta);
+    ModelState s;
+    set_map(s, c.coordsys, 0, c.yorigin, c.delta, c.delta, 3, 2);
+    s.FN1 = "dora.map";
+    compute_cell_areas_from_geometry(s);
+    if (c.refused.empty()) {
+      check_cell_areas(s);
+      EXPECT_GT(s.AREAMET(1, 1), 0.0f);
+      continue;
+    }
+    test::expect_stop([&] { check_cell_areas(s); }, Ending::failure, c.refused);
+  }
+}
+
 TEST(CellAreas, LimitsTheMinimumSlope) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::vector<std::pair<float, float>> cases = {

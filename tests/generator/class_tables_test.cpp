@@ -146,30 +146,35 @@ TEST(ClassTables, TheVersion1TableIsCountedWithoutEchoingItsLines) {
   EXPECT_EQ(cell_classes(run.s().ACLASS_READ, 3, 1, 3), (std::vector<float>{70, 20, 10}));
 }
 
+// What the class phases make of the four-class map with a class table.
+struct Outcome {
+  std::int32_t combine_count = 0;
+  std::vector<std::vector<std::vector<float>>> fractions;  // per class, rows north first
+  std::vector<std::string> names;
+  std::string shown;
+  bool warned = false;  // of a count of good lines other than the map's class count
+};
+
+Outcome run_with_table(const std::string& file, const std::string& text) {
+  MapRun run(four_class_map());
+  write_file(file, text);
+  test::run_class_phases(run);
+  const ModelState& s = run.s();
+  Outcome o{s.combine_count,
+            {},
+            names(s),
+            run.shown(),
+            run.shown().find("LOOKS LIKE THERE MAY NOT BE") != std::string::npos};
+  for (int k = 1; k <= s.ntype + 1; ++k) o.fractions.push_back(test::class_rows(s, s.ACLASS_3D, k));
+  return o;
+}
+
+const std::string kTxtLines = "1 1 trees\n2 1 vegetation\n3 2 water\n4 3 urban\n";
+
 // A spreadsheet with a spare column exports an empty row as a line of commas. Such a line is
 // passed over like an empty line: the class fractions are those of the table without it, and the
 // count of good lines still matches the map's classes, so no count warning appears.
 TEST(ClassTables, ALineOfEmptyFieldsIsPassedOverLikeAnEmptyLine) {
-  struct Outcome {
-    std::int32_t combine_count = 0;
-    std::vector<std::vector<std::vector<float>>> fractions;  // per class, rows north first
-    std::vector<std::string> names;
-    bool warned = false;
-  };
-  const auto run_with = [](const std::string& file, const std::string& text) {
-    MapRun run(four_class_map());
-    write_file(file, text);
-    test::run_class_phases(run);
-    const ModelState& s = run.s();
-    Outcome o{s.combine_count,
-              {},
-              names(s),
-              run.shown().find("LOOKS LIKE THERE MAY NOT BE") != std::string::npos};
-    for (int k = 1; k <= s.ntype + 1; ++k)
-      o.fractions.push_back(test::class_rows(s, s.ACLASS_3D, k));
-    return o;
-  };
-  const std::string txt_lines = "1 1 trees\n2 1 vegetation\n3 2 water\n4 3 urban\n";
   struct Case {
     const char* name;
     std::string file, text, with_spare_lines;
@@ -182,19 +187,67 @@ TEST(ClassTables, ALineOfEmptyFieldsIsPassedOverLikeAnEmptyLine) {
       {"several spare rows, one between two lines", "class_combine.csv", kCsvTitles + kMergeLines,
        kCsvTitles + "forest,Forest,1,1,trees\n,,,,,\ncrops,Crops,2,1,vegetation\n"
                     "water,Water,3,2,water\nimpervious,Imperv,4,3,urban\n,,,,,\n,,,,,\n"},
-      {"the older table", "class_combine.txt", txt_lines, txt_lines + ",,\n"},
-      {"the older table, between two lines", "class_combine.txt", txt_lines,
+      {"the older table", "class_combine.txt", kTxtLines, kTxtLines + ",,\n"},
+      {"the older table, between two lines", "class_combine.txt", kTxtLines,
        "1 1 trees\n2 1 vegetation\n , \n3 2 water\n4 3 urban\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome plain = run_with(c.file, c.text);
-    const Outcome spare = run_with(c.file, c.with_spare_lines);
+    const Outcome plain = run_with_table(c.file, c.text);
+    const Outcome spare = run_with_table(c.file, c.with_spare_lines);
     EXPECT_EQ(plain.fractions.size(), 3u);
     EXPECT_EQ(spare.combine_count, 4);
     EXPECT_FALSE(spare.warned);
     EXPECT_EQ(spare.fractions, plain.fractions);
     EXPECT_EQ(spare.names, plain.names);
+  }
+}
+
+// A row that keeps its name but leaves a class number empty (its numbers deleted in a
+// spreadsheet, or cut short by a slash) is a failed line, reported by the csv table and counted
+// by neither: it never repeats the numbers of the line before it.
+TEST(ClassTables, ALineWithoutItsClassNumbersIsAFailedLine) {
+  struct Case {
+    const char* name;
+    std::string file, text, with_bad_line;
+  };
+  const std::string csv = kCsvTitles + kMergeLines;
+  const auto after_crops = [&](const std::string& line) {
+    return kCsvTitles + "forest,Forest,1,1,trees\ncrops,Crops,2,1,vegetation\n" + line +
+           "\nwater,Water,3,2,water\nimpervious,Imperv,4,3,urban\n";
+  };
+  const auto after_txt_line_2 = [&](const std::string& line) {
+    return "1 1 trees\n2 1 vegetation\n" + line + "\n3 2 water\n4 3 urban\n";
+  };
+  const std::vector<Case> cases = {
+      {"no class numbers", "class_combine.csv", csv, after_crops(",,,,crops")},
+      {"no new class", "class_combine.csv", csv, after_crops("crops,Crops,2,,crops")},
+      {"no old class", "class_combine.csv", csv, after_crops("crops,Crops,,1,crops")},
+      {"a slash after the old class", "class_combine.csv", csv, after_crops("crops,Crops,2/")},
+      {"nulls by a repeat count", "class_combine.csv", csv, after_crops("crops,Crops,2*,crops")},
+      {"the older table, no class numbers", "class_combine.txt", kTxtLines,
+       after_txt_line_2(",,vegetation")},
+      {"the older table, no new class", "class_combine.txt", kTxtLines,
+       after_txt_line_2("2,,vegetation")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome plain = run_with_table(c.file, c.text);
+    const Outcome bad = run_with_table(c.file, c.with_bad_line);
+    EXPECT_EQ(bad.combine_count, 4);
+    EXPECT_FALSE(bad.warned);
+    EXPECT_EQ(bad.fractions, plain.fractions);
+    EXPECT_EQ(bad.names, plain.names);
+    if (c.file == "class_combine.csv") {
+      // Reported as the third data line, after the crops line; the numbers shown for it are those
+      // its read left, the crops line's.
+      EXPECT_NE(bad.shown.find(lines({list_line(2, 1), " Error in version 2 class_combine.csv file",
+                                      " Check there are no blanks in the names",
+                                      list_line("Last looked at data line #", 3), "",
+                                      list_line(2, 1), list_line(3, 2)})),
+                std::string::npos)
+          << bad.shown;
+    }
   }
 }
 

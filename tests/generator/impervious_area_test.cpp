@@ -105,6 +105,32 @@ TEST(ImperviousArea, ANonPositiveHeaderPercentageLeavesTheClasses) {
   EXPECT_EQ(run.shown().find("impervious area > 0"), std::string::npos);
 }
 
+// Above 100 the header percentage would keep more impervious area than the class holds and take
+// the excess from class 1. SubBasinImpPc.txt replaces the header's percentage, whatever it is.
+TEST(ImperviousArea, AHeaderPercentageAbove100StopsTheRunWhereItWouldBeApplied) {
+  const struct {
+    const char* percent;
+    bool subbasin_table;
+    bool refused;
+  } cases[] = {
+      {"100.5", false, true}, {"1e38", false, true}, {"100", false, false}, {"1000", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.percent);
+    MapRun run(map_with_impervious(c.percent));
+    if (c.subbasin_table) write_file("SubBasinImpPc.txt", "title\n1 20.0\n2 50.0\n");
+    if (!c.refused) {
+      run_impervious(run);
+      EXPECT_EQ(cell_classes(run.s().ACLASS_READ, 3, 4, 3), (Classes{0, 90, 10}));
+      continue;
+    }
+    Stop stop = stop_of([&] { run_impervious(run); });
+    EXPECT_EQ(std::string(stop.what()),
+              "Program aborted: :imperviousArea in the header of dora.map gives an impervious "
+              "percentage above 100");
+    EXPECT_EQ(stop.exit_status(), 1);
+  }
+}
+
 // IMPERV and PERVIOUS hold 99 sub-basins: a longer table, or a cell of a sub-basin beyond them,
 // stops the run instead of writing outside them.
 TEST(ImperviousArea, SubBasinsBeyondTheTableStopTheRun) {

@@ -125,7 +125,8 @@ TEST(MapHeader, NormalisesChecksAndRefusesHeaderValues) {
       {"ENDHEADER does not", ":endHeader", ":ENDHEADER", "", 2},
       {"class count cut toward zero", ":classCount 3", ":classCount 10.7", nullptr, 0, "UTM", 9},
       {"value that does not parse", ":xCount 4", ":xCount four", "", 2},
-      {"keyword without a value", ":yDelta 1000.0", ":yDelta", "", 2},
+      {"keyword without a value", ":yDelta 1000.0", ":yDelta",
+       "I/O error: no value for :yDelta in line 12 while reading unit 31, file dora.map", 2},
       {"xCount missing", ":xCount 4\n", "",
        "Program aborted: :xCount in the map header is missing, zero or negative"},
       {"xCount zero", ":xCount 4", ":xCount 0",
@@ -153,6 +154,54 @@ TEST(MapHeader, NormalisesChecksAndRefusesHeaderValues) {
     if (*c.stop) {
       EXPECT_STREQ(stop.what(), c.stop);
     }
+  }
+}
+
+// A keyword's value comes from its own line: a line that ends before the value is named with its
+// keyword, and the next line is never taken as the value.
+TEST(MapHeader, AKeywordTakesItsValueFromItsOwnLineOnly) {
+  const std::string no_x_delta =
+      "I/O error: no value for :xDelta in line 11 while reading unit 31, file dora.map";
+  const struct {
+    const char* name;
+    std::string to;  // in place of ":xDelta 1000.0" (line 11), or of `from` when given
+    std::string stop;
+    std::string from = ":xDelta 1000.0";
+  } cases[] = {
+      {"keyword alone", ":xDelta", no_x_delta},
+      {"followed by blanks", ":xDelta   ", no_x_delta},
+      {"followed by a tab and a carriage return", ":xDelta\t\r", no_x_delta},
+      {"followed by a comma", ":xDelta ,", no_x_delta},
+      {"value on the next line", ":xDelta\n1000.0", no_x_delta},
+      {"an integer keyword", ":xCount",
+       "I/O error: no value for :xCount in line 9 while reading unit 31, file dora.map",
+       ":xCount 4"},
+      // Were the read to go on, the text would take the next line's first word.
+      {"a text keyword", ":Zone",
+       "I/O error: no value for :Zone in line 6 while reading unit 31, file dora.map", ":Zone 17"},
+      {"a value that does not parse", ":xDelta abc",
+       "I/O error: bad real value 'abc' while reading unit 31, file dora.map"},
+      {"an integer with a fraction", ":xCount 12.5",
+       "I/O error: bad integer value '12.5' while reading unit 31, file dora.map", ":xCount 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapRun run(replaced(map_fixture("ensim_4x3.map"), c.from, c.to));
+    Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+    EXPECT_EQ(stop.exit_status(), 2);
+    EXPECT_EQ(std::string(stop.what()), c.stop);
+  }
+}
+
+// A value on the keyword's line reads as it always has, whatever separates it from the keyword.
+TEST(MapHeader, AValueOnTheKeywordsLineReadsAfterAnySeparator) {
+  for (const char* line :
+       {":xDelta 250", ":xDelta\t250", ":xDelta,250", ":xDelta   250.0  ", ":xDelta 250 1000"}) {
+    SCOPED_TRACE(line);
+    MapRun run(replaced(map_fixture("ensim_4x3.map"), ":xDelta 1000.0", line));
+    read_map_header(run.s(), run.rt());
+    EXPECT_EQ(run.s().xdelta, 250.0f);
+    EXPECT_EQ(run.s().ydelta, 1000.0f);
   }
 }
 

@@ -135,9 +135,10 @@ TEST(ReadR2sBeta, StopsOnAFileItCannotUse) {
       {"negative rows", r2s(":yCount -3\n"), Ending::failure,
        "dem.r2s has xCount 2 and yCount -3; both must be above 0"},
       {"count not an integer", r2s(":yCount 1.5\n"), Ending::io_error, "unit 99, file dem.r2s"},
-      {"keyword without a value", r2s(":xDelta\n"), Ending::io_error, "unit 99, file dem.r2s"},
+      {"keyword without a value", r2s(":xDelta\n"), Ending::io_error,
+       "I/O error: no value for :xDelta in line 5 while reading unit 99, file dem.r2s"},
       {"value after column 80", r2s(":xDelta" + std::string(80, ' ') + "5\n"), Ending::io_error,
-       "unit 99, file dem.r2s"},
+       "I/O error: no value for :xDelta in line 5 while reading unit 99, file dem.r2s"},
       {"short row", r2s("", "7\n"), Ending::io_error, "unit 99, file dem.r2s"},
       {"unreadable value", r2s("", "7 x8\n"), Ending::io_error, "unit 99, file dem.r2s"},
       // The values go on into sums and written grids: one that is not a finite number is as

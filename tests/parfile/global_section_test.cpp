@@ -108,40 +108,40 @@ TEST(ReadParParser, TheDebugLevelLineKeepsAStatus) {
   struct Case {
     std::vector<std::string> body;
     std::int32_t iopt;
-    bool stops;
-    std::string warning;
+    int bad_line;  // the line the warning names, 0 when the run goes on
   };
   const Case cases[] = {
-      {{":iopt 2"}, 2, false, ""},
-      {{":a1, 0.5"}, -1, false, ""},  // no line: the command-line level stays
-      {{":iopt, x"}, -1, true, ""},
-      {{":iopt, 1.5"}, -1, true, ""},
-      {{":iopt"}, -1, true, ""},
-      {{":iopt, 99999999999"}, -1, true, ""},
-      {{":iopt, 1", ":iopt x"}, 1, true, ""},
-      // A good line after a bad one names the bad one; the check still stops.
-      {{":iopt, x", ":a1, 0.5", ":iopt, 0"},
-       0,
-       true,
-       " Warning: bad or missing value in line 3 of the par file (:iopt): the values before it "
-       "are kept\n"},
+      {{":iopt 2"}, 2, 0},
+      {{":a1, 0.5"}, -1, 0},  // no line: the command-line level stays
+      {{":iopt, x"}, -1, 3},
+      {{":iopt, 1.5"}, -1, 3},
+      {{":iopt"}, -1, 3},
+      {{":iopt, 99999999999"}, -1, 3},
+      {{":iopt, 1", ":iopt x"}, 1, 4},
+      // A good line after a bad one does not let the run go on.
+      {{":iopt, x", ":a1, 0.5", ":iopt, 0"}, 0, 3},
   };
   for (const Case& c : cases) {
     ParFixture f(5, 2, "\n");
     f.write_par(global_file(c.body));
-    if (c.stops) {
+    if (c.bad_line > 0) {
       test::expect_stop([&] { read_global(f); }, Ending::failure,
                         "Program aborted in read_par_parser @ 322");
       const std::string level = std::to_string(c.iopt);
-      EXPECT_TRUE(contains(f.con.shown(), " iopt=" + std::string(12 - level.size(), ' ') + level +
-                                              "\n error in :GlobalParameters\n\n"
-                                              "hit enter to abort the program\n"))
-          << f.con.shown();
+      const std::string& shown = f.con.shown();
+      const std::string warning = " Warning: bad or missing value in line " +
+                                  std::to_string(c.bad_line) +
+                                  " of the par file (:iopt): the values before it are kept\n";
+      const std::string ending = " error in :GlobalParameters\n\nhit enter to abort the program\n";
+      EXPECT_TRUE(contains(shown, " iopt=" + std::string(12 - level.size(), ' ') + level + "\n"))
+          << shown;
+      ASSERT_TRUE(contains(shown, warning)) << shown;
+      ASSERT_TRUE(contains(shown, ending)) << shown;
+      EXPECT_LT(shown.find(warning), shown.find(ending)) << shown;
     } else {
       read_global(f);
+      EXPECT_FALSE(contains(f.con.shown(), "Warning")) << f.con.shown();
     }
-    EXPECT_TRUE(contains(f.con.shown(), c.warning)) << f.con.shown();
-    EXPECT_EQ(contains(f.con.shown(), "Warning"), !c.warning.empty());
     EXPECT_EQ(f.s.iopt, c.iopt) << c.body.front();
   }
 }

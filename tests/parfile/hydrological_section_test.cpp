@@ -19,12 +19,16 @@ TEST(HydrologicalSection, TheLandClassCountMustBeTheMaps) {
   struct Case {
     std::string line;
     std::string in_file;  // the count shown for the file; empty when it is the map's
+    std::string warning = {};
   };
-  // A line without a readable count compares the count it had: none (0).
+  // A line without a readable count is named, and compares the count it had: none (0).
+  const std::string unread =
+      " Warning: bad or missing value in line 2 of the par file (:LandCoverClasses): the values "
+      "before it are kept\n";
   const Case cases[] = {{":LandCoverClasses, 5", ""},
                         {":LandCoverClasses, 4", "4"},
-                        {":LandCoverClasses", "0"},
-                        {":LandCoverClasses, five", "0"}};
+                        {":LandCoverClasses", "0", unread},
+                        {":LandCoverClasses, five", "0", unread}};
   for (const Case& c : cases) {
     ParFixture f(5, 2, "\n");
     f.write_par(section_file(Section::hydrological, {c.line, ":ak, 1, 2, 3, 4, 5"}));
@@ -39,18 +43,17 @@ TEST(HydrologicalSection, TheLandClassCountMustBeTheMaps) {
     test::expect_stop([&] { f.read_through(read_hydrological_section); }, Ending::failure,
                       "progran aborted in write_par_10 @ 348");
     EXPECT_EQ(f.s.par.AK(5), 0.0f);  // the lines after it are not read
-    EXPECT_TRUE(
-        f.con.shown().ends_with(" HydrologicalParLine - line            1\n"
-                                " WARNING:\n"
-                                " no of land cover classes in this par file\n"
-                                " classcount parfile=           " +
-                                c.in_file +
-                                "\n"
-                                " does not match\n"
-                                " the number in the shd file\n"
-                                " classcount shd file=           5\n"
-                                " please check\n\n"
-                                "Hit enter to abort\n"))
+    EXPECT_TRUE(f.con.shown().ends_with(" HydrologicalParLine - line            1\n" + c.warning +
+                                        " WARNING:\n"
+                                        " no of land cover classes in this par file\n"
+                                        " classcount parfile=           " +
+                                        c.in_file +
+                                        "\n"
+                                        " does not match\n"
+                                        " the number in the shd file\n"
+                                        " classcount shd file=           5\n"
+                                        " please check\n\n"
+                                        "Hit enter to abort\n"))
         << f.con.shown();
   }
 }

@@ -97,8 +97,8 @@ TEST(LimitSections, SublimationRateLimitsAreKeptPerHour) {
   }
 }
 
-// The API limits have no check of their own: a failed line there is told by the check of the
-// hydrological limits, also when lines that read cleanly follow it there.
+// The API limits have no check of their own: a failed line there is named at once and stops the
+// run at the check of the hydrological limits, also when lines that read cleanly follow it there.
 TEST(LimitSections, AFailedApiLimitIsToldByTheNextCheck) {
   for (const bool good_line_after : {false, true}) {
     SCOPED_TRACE(good_line_after ? "a good line after" : "the last line");
@@ -111,12 +111,12 @@ TEST(LimitSections, AFailedApiLimitIsToldByTheNextCheck) {
     f.write_par(lines(text));
     test::expect_stop([&] { f.read_through(read_hydrological_and_global_snow_limits); },
                       Ending::failure, "Program aborted in read_par_parser @ 685");
-    const std::string warning =
-        good_line_after ? " Warning: bad or missing value in line 3 of the par file (:a5hgh): the "
-                          "values before it are kept\n"
-                        : "";
-    EXPECT_TRUE(f.con.shown().ends_with(" EndAPILimitsLine - line            4\n" + warning +
-                                        " EndHydrologicalParLimitsLine - line            " +
+    EXPECT_TRUE(f.con.shown().ends_with(std::string(" Warning: bad or missing value in line 3 of "
+                                                    "the par file (:a5hgh): the values before it "
+                                                    "are kept\n"
+                                                    " EndAPILimitsLine - line            4\n"
+                                                    " EndHydrologicalParLimitsLine - line"
+                                                    "            ") +
                                         (good_line_after ? "7" : "6") +
                                         "\n error in HydrologicalParLimits\n\n"
                                         "hit enter to abort the program\n"))

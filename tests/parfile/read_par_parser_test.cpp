@@ -273,41 +273,59 @@ TEST(ReadParParser, ReadsEverySectionOfARealisticFile) {
   EXPECT_TRUE(shown.ends_with(" chnl(5)=  0.8000000    \n" + after_global)) << shown;
 }
 
-// A bad last keyword line of a section ends the run at that section's check, with its own words.
+// A bad last keyword line of a section ends the run at that section's check, with its own words;
+// the line is named first, with its number and keyword, as a bad line anywhere else is.
 TEST(ReadParParser, EachSectionCheckStopsWithItsOwnText) {
   struct Case {
-    std::string key;   // the line replaced: the section's last keyword line
-    std::string line;  // its bad replacement
+    std::string key;      // the line replaced: the section's last keyword line
+    std::string line;     // its bad replacement
+    int number;           // its line in the file
+    std::string closing;  // the section's closing line, if it has one after its lines
     std::string error;
     std::string stop;
   };
   const Case cases[] = {
-      {":aa4", ":aa4, 1.0", "error in :RoutingParameters", "@ 356"},
-      {":spore", ":spore, 0.3, 0.3, x", "error in :HydrologicalParameters", "@ 401"},
-      {":sdcsca", ":sdcsca, 1.0", "error in :SnowParameters", "@ 436"},
-      {":IntCap_Dec", ":IntCap_Dec, 0.5, 0.1", "error in :InterceptionParameterTable", "@ 509"},
-      {":Montly_ET_Dec", ":Montly_ET_Dec, 0.0, zero", "error in :MonthlyEvaporatioTabble", "@ 593"},
-      {":errflg", ":errflg, 1.5", "error in :OptimizationSwitches", "@ 610"},
-      {":r3hgh", ":r3hgh, 100.0", "error in HydrologicalParLimits", "@ 685"},
-      {":gladjusthgh", ":gladjusthgh", "error in GlobalSnowParLinmits", "@ 720"},
-      {":subhgh", ":subhgh, 0.5 0.5", "error in SnowParLimits", "@ 749"},
-      {":rlakehgh", ":rlakehgh, 1.0 one", "error in RoutingParLimits ", "@ 797"},
-      {":smoothdishgh", ":smoothdishgh, forty", "error in GlobalParLimits ", "@ 833"},
+      {":aa4", ":aa4, abc, 1.0, 1.0,", 72, " EndRoutingParLine - line          74\n",
+       "error in :RoutingParameters", "@ 356"},
+      {":spore", ":spore, 0.3, 0.3, x", 98, " EndHydrologicalParLine - line           99\n",
+       "error in :HydrologicalParameters", "@ 401"},
+      {":sdcsca", ":sdcsca, 1.0", 115, " Passed EndSnowParLine - line          116\n",
+       "error in :SnowParameters", "@ 436"},
+      {":IntCap_Dec", ":IntCap_Dec, 0.5, 0.1", 130, " EndInterceptionParLine - line          131\n",
+       "error in :InterceptionParameterTable", "@ 509"},
+      {":Montly_ET_Dec", ":Montly_ET_Dec, 0.0, zero", 145,
+       " EndMonthlyEvapParLine - line          146\n", "error in :MonthlyEvaporatioTabble",
+       "@ 593"},
+      {":errflg", ":errflg, 1.5", 54, " EndOptimizationParLine - line           55\n",
+       "error in :OptimizationSwitches", "@ 610"},
+      {":r3hgh", ":r3hgh, 100.0", 261, " EndHydrologicalParLimitsLine - line          262\n",
+       "error in HydrologicalParLimits", "@ 685"},
+      {":gladjusthgh", ":gladjusthgh", 164, " EndGlobalSnowParLimitsLine - line          165\n",
+       "error in GlobalSnowParLinmits", "@ 720"},
+      {":subhgh", ":subhgh, 0.5 0.5", 277, " EndSnowParLimitsLine - line          278\n",
+       "error in SnowParLimits", "@ 749"},
+      {":rlakehgh", ":rlakehgh, 1.0 one", 217, " EndRoutingParLimitsLine - line          218\n",
+       "error in RoutingParLimits ", "@ 797"},
+      {":smoothdishgh", ":smoothdishgh, forty", 183,
+       " EndGlobalParLimitsLine - line          184\n", "error in GlobalParLimits ", "@ 833"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
     ParFixture f(5, 2, "\n");
     f.write_par(five_classes_file({{c.key, c.line}}));
     test::expect_stop([&] { f.read(); }, Ending::failure,
                       "Program aborted in read_par_parser " + c.stop);
-    EXPECT_TRUE(f.con.shown().ends_with(" " + c.error + "\n\nhit enter to abort the program\n"))
-        << c.key << "\n"
+    EXPECT_TRUE(f.con.shown().ends_with(" Warning: bad or missing value in line " +
+                                        std::to_string(c.number) + " of the par file (" + c.key +
+                                        "): the values before it are kept\n" + c.closing + " " +
+                                        c.error + "\n\nhit enter to abort the program\n"))
         << f.con.shown();
   }
 }
 
-// A bad keyword line followed by good ones still ends the run at its section's check; the first
-// good line after it names the bad one. The API limits, which have no check, are told by the
-// check of the hydrological limits.
+// A bad keyword line followed by good ones still ends the run at its section's check, and is
+// named once. The API limits, which have no check, are told by the check of the hydrological
+// limits.
 TEST(ReadParParser, AFailedLineIsNotForgottenByTheCheck) {
   struct Case {
     std::string key;   // the line replaced: one with lines of its section after it
@@ -335,6 +353,7 @@ TEST(ReadParParser, AFailedLineIsNotForgottenByTheCheck) {
                                 std::to_string(c.number) + " of the par file (" + c.key +
                                 "): the values before it are kept\n";
     EXPECT_TRUE(contains(shown, warning)) << shown;
+    EXPECT_EQ(shown.find(warning), shown.rfind(warning)) << shown;
     EXPECT_TRUE(shown.ends_with(" " + c.error + "\n\nhit enter to abort the program\n")) << shown;
   }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,39 +32,63 @@ struct IntCase {
   Ints expected;
 };
 
+const IntCase kSeparatorCases[] = {
+    {"1 2 3", {1, 2, 3}},
+    {"1,2,3", {1, 2, 3}},
+    {"1\t2\t3", {1, 2, 3}},
+    {"  1 ,  2\t, 3  ", {1, 2, 3}},  // a comma with blanks around it is one separator
+    {"1 2\n3 4", {1, 2, 3}},         // the list goes on over records
+    {"1\n\n  \n2,\n3", {1, 2, 3}},   // empty records are passed over
+    {"+7 -8 0", {7, -8, 0}},
+    {"1,,3", {1, -1, 3}},     // two commas: a null
+    {",5,6", {-1, 5, 6}},     // a leading comma: a null
+    {"5 , , 6", {5, -1, 6}},  // blanks around the commas
+    {"1,\n,3", {1, -1, 3}},   // a comma on each side of the record end: a null
+    // The end of a record counts as a blank, so a comma opening a later record is the
+    // separator after the last value, not a null.
+    {"1\n,2\n3", {1, 2, 3}},
+    {"1 \n\n  , 2 3", {1, 2, 3}},
+    {"1\n,\n,3", {1, -1, 3}},
+    {",\n,3", {-1, -1, 3}},
+    {"1\n,,3", {1, -1, 3}},
+    {"1\n, /", {1, -1, -1}},
+    {"1 2/ 3\n4", {1, 2, -1}},  // a slash ends the read
+    {"1/", {1, -1, -1}},
+    {"3*7", {7, 7, 7}},  // r*c
+    {"2*7 8 9", {7, 7, 8}},
+    {"2* 8", {-1, -1, 8}},  // r* alone: r nulls
+    {"2*,8", {-1, -1, 8}},
+    {"1 2*", {1, -1, -1}},
+};
+
 TEST(ListReader, SeparatorsNullsRepeatsAndSlashes) {
-  const IntCase cases[] = {
-      {"1 2 3", {1, 2, 3}},
-      {"1,2,3", {1, 2, 3}},
-      {"1\t2\t3", {1, 2, 3}},
-      {"  1 ,  2\t, 3  ", {1, 2, 3}},  // a comma with blanks around it is one separator
-      {"1 2\n3 4", {1, 2, 3}},         // the list goes on over records
-      {"1\n\n  \n2,\n3", {1, 2, 3}},   // empty records are passed over
-      {"+7 -8 0", {7, -8, 0}},
-      {"1,,3", {1, -1, 3}},     // two commas: a null
-      {",5,6", {-1, 5, 6}},     // a leading comma: a null
-      {"5 , , 6", {5, -1, 6}},  // blanks around the commas
-      {"1,\n,3", {1, -1, 3}},   // a comma on each side of the record end: a null
-      // The end of a record counts as a blank, so a comma opening a later record is the
-      // separator after the last value, not a null.
-      {"1\n,2\n3", {1, 2, 3}},
-      {"1 \n\n  , 2 3", {1, 2, 3}},
-      {"1\n,\n,3", {1, -1, 3}},
-      {",\n,3", {-1, -1, 3}},
-      {"1\n,,3", {1, -1, 3}},
-      {"1\n, /", {1, -1, -1}},
-      {"1 2/ 3\n4", {1, 2, -1}},  // a slash ends the read
-      {"1/", {1, -1, -1}},
-      {"3*7", {7, 7, 7}},  // r*c
-      {"2*7 8 9", {7, 7, 8}},
-      {"2* 8", {-1, -1, 8}},  // r* alone: r nulls
-      {"2*,8", {-1, -1, 8}},
-      {"1 2*", {1, -1, -1}},
-  };
-  for (const IntCase& c : cases) {
+  for (const IntCase& c : kSeparatorCases) {
     IoStatus status;
     EXPECT_EQ(read_ints(c.text, 3, &status), c.expected) << c.text;
     EXPECT_EQ(status, IoStatus::ok) << c.text;
+  }
+}
+
+// An optional target reads what a plain one reads, and is empty wherever a plain one keeps what
+// it held: a null, a slash, the end of the source or a bad value.
+TEST(ListReader, AnOptionalNumberIsEmptyWhereNoValueWasRead) {
+  std::vector<IntCase> cases(std::begin(kSeparatorCases), std::end(kSeparatorCases));
+  cases.insert(cases.end(), {{"5\n", {5, -1, -1}},
+                             {",\n", {-1, -1, -1}},
+                             {"5 q 7", {5, -1, -1}},
+                             {"5 1.5 7", {5, -1, -1}}});
+  for (const IntCase& c : cases) {
+    IoStatus plain_status;
+    const Ints plain = read_ints(c.text, 3, &plain_status);
+    StringSource src(c.text);
+    std::vector<std::optional<int>> v(3, 0);
+    ListReader r(src);
+    for (std::optional<int>& x : v) r >> x;
+    EXPECT_EQ(r.status(), plain_status) << c.text;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      EXPECT_EQ(v[i].value_or(-1), plain[i]) << c.text << " value " << i;
+      EXPECT_EQ(v[i].has_value(), plain[i] != -1) << c.text << " value " << i;
+    }
   }
 }
 
