@@ -12,6 +12,7 @@
 #include "generator/phases.h"
 #include "runtime/freeform.h"
 #include "support/midnight_clock.h"
+#include "support/not_finite_words.h"
 #include "support/state_fixture.h"
 #include "support/stops.h"
 #include "support/strings.h"
@@ -371,6 +372,67 @@ TEST(ShdFile, SlopesOfZeroOrBelowInTheBasinAskToTakeTheMinimumSlope) {
   outside_the_basin.s.SLOPE_2D(1, 4) = -0.5f;
   outside_the_basin.run();
   EXPECT_FALSE(contains(outside_the_basin.con.shown(), "-ve slopes"));
+}
+
+// A value that is not finite, whatever path it came by, never reaches the tables or the watershed
+// file: the run stops naming the file, the line and the column of its field, and the file ends
+// with the line before.
+TEST(ShdFile, AValueThatIsNotFiniteStopsTheRunNamingTheFileAndItsPlace) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(ModelState&)> spoil;
+    std::string stop;
+  };
+  const std::vector<Case> cases = {
+      {"a channel slope", [&](ModelState& s) { s.SLOPE_2D(3, 3) = nan; },
+       "(NaN) would be written to new_format.shd at line 34, column 41"},
+      {"a class fraction", [&](ModelState& s) { s.ACLASS_3D(2, 4, 2) = -inf; },
+       "(-Infinity) would be written to new_format.shd at line 38, column 111"},
+      {"the cell width", [&](ModelState& s) { s.xdelta = nan; },
+       "(NaN) would be written to new_format.shd at line 11, column 21"},
+      {"a fetch", [&](ModelState& s) { s.FETCH_2D(2, 3, 4) = inf; },
+       "(Infinity) would be written to new_shd.r2c at line 127, column 11"},
+      {"the drainage areas of the watershed file",
+       [&](ModelState& s) {
+         s.nca_flag = true;
+         s.DA_NCA_2D.fill(nan);
+       },
+       "(NaN) would be written to new_shd.r2c at line 74, column 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileRun r;
+    c.spoil(r.s);
+    test::expect_stop([&] { r.run(); }, Ending::failure,
+                      "Program aborted: a value that is not a finite number " + c.stop);
+    // The other table may hold the value too: the close cuts it off there as well.
+    test::caught_stop([&] { r.rt.units.close_all(); });
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(test::line_not_finite(read_file(name)), "") << name;
+    }
+  }
+}
+
+// Values too wide for their fields fill them with asterisks and the run goes on; each file names
+// its fields of asterisks once it is closed: a rank beyond the five columns of the tables, a
+// slope of 250 beyond F10.7.
+TEST(ShdFile, FieldsOfAsterisksAreNamedForEachFile) {
+  FileRun r;
+  r.s.NEWRANK(2) = 123456;
+  r.s.SLOPE_2D(3, 3) = 250.0f;
+  r.run();
+  r.rt.units.close_all();
+  EXPECT_EQ(
+      r.rt.units.star_notices(),
+      "Warning: new_format.shd holds 2 fields of asterisks, values too wide for their fields; "
+      "the first at line 34, column 1, for the value 123456\n"
+      "Warning: old_format.shd holds 2 fields of asterisks, values too wide for their fields; "
+      "the first at line 6, column 1, for the value 123456\n"
+      "Warning: new_shd.r2c holds 1 field of asterisks, a value too wide for its field, at "
+      "line 84, column 13, for the value 250");
 }
 
 // Ranks and links take 5 columns up to 9999 kept grids, 6 beyond.
