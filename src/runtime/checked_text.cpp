@@ -30,20 +30,20 @@ std::string not_finite_text(double v) {
 
 }  // namespace
 
-void FieldFlaws::note_star_text(std::int64_t at, std::string value) {
-  if (stars_++ == 0) first_star_ = FieldFlaw{at, std::move(value)};
+std::string FieldFlaws::value_text(double v) {
+  return shortest(v);
 }
 
-void FieldFlaws::note_star(std::int64_t at, double v) {
-  note_star_text(at, stars_ == 0 ? shortest(v) : std::string());
+std::string FieldFlaws::value_text(float v) {
+  return shortest(v);
 }
 
-void FieldFlaws::note_star(std::int64_t at, float v) {
-  note_star_text(at, stars_ == 0 ? shortest(v) : std::string());
+std::string FieldFlaws::value_text(std::int64_t v) {
+  return shortest(v);
 }
 
-void FieldFlaws::note_star(std::int64_t at, std::int64_t v) {
-  note_star_text(at, stars_ == 0 ? shortest(v) : std::string());
+void FieldFlaws::note_first_star_text(std::int64_t at, std::string value) {
+  first_star_ = FieldFlaw{at, std::move(value)};
 }
 
 void FieldFlaws::note_not_finite(std::int64_t at, double v) {

@@ -26,31 +26,53 @@ class FieldFlaws {
   const std::optional<FieldFlaw>& first_star() const { return first_star_; }
   const std::optional<FieldFlaw>& first_not_finite() const { return not_finite_; }
 
-  // The field at `at` was edited from `v`; `field` is its first character.
+  // The field at `at` was edited from `v`; `field` is its first character. Every number of the
+  // large grids comes through here, and fields of asterisks by the million: past the first,
+  // each only counts.
   template <class V>
   void check(std::int64_t at, char field, V v) {
     if constexpr (std::is_floating_point_v<V>) {
-      if (!std::isfinite(v)) return note_not_finite(at, v);
+      if (!std::isfinite(v)) [[unlikely]] {
+        return note_not_finite(at, v);
+      }
     }
-    if (field != '*') return;
-    if constexpr (std::is_integral_v<V>) {
-      note_star(at, static_cast<std::int64_t>(v));
-    } else {
-      note_star(at, v);
+    if (field == '*') [[unlikely]] {
+      if (stars_++ == 0) note_first_star(at, v);
     }
   }
 
-  // The flaws of a text appended at offset `shift` of this one (a negative shift takes a text
-  // out of a longer one).
+  // The flaws of a text appended at offset `shift` of this one.
   void add(const FieldFlaws& other, std::int64_t shift);
-  void clear() { *this = FieldFlaws(); }
+  // The flaws of the text cut at `at`: the value that is not finite goes, and the fields of
+  // asterisks unless the first stands before the cut (the count of those after it is not kept).
+  void cut(std::int64_t at) {
+    not_finite_.reset();
+    if (first_star_ && first_star_->at >= at) *this = FieldFlaws();
+  }
+  // Moves the places by `by` (a text cut out of a longer one).
+  void shift(std::int64_t by) {
+    if (first_star_) first_star_->at += by;
+    if (not_finite_) not_finite_->at += by;
+  }
+  void clear() {
+    if (!empty()) *this = FieldFlaws();
+  }
 
  private:
-  void note_star(std::int64_t at, double v);
-  void note_star(std::int64_t at, float v);
-  void note_star(std::int64_t at, std::int64_t v);
-  void note_not_finite(std::int64_t at, double v);
-  void note_star_text(std::int64_t at, std::string value);
+  template <class V>
+  void note_first_star(std::int64_t at, V v) {
+    if constexpr (std::is_integral_v<V>) {
+      note_first_star_text(at, value_text(static_cast<std::int64_t>(v)));
+    } else {
+      note_first_star_text(at, value_text(v));
+    }
+  }
+  // The shortest text that gives the value back.
+  static std::string value_text(double v);
+  static std::string value_text(float v);
+  static std::string value_text(std::int64_t v);
+  [[gnu::cold]] void note_first_star_text(std::int64_t at, std::string value);
+  [[gnu::cold]] void note_not_finite(std::int64_t at, double v);
 
   std::int64_t stars_ = 0;
   std::optional<FieldFlaw> first_star_;

@@ -178,15 +178,20 @@ class CompiledWriter {
   template <class T>
   CompiledWriter& put_all(std::span<const T> values) {
     if (values.size() > static_cast<std::size_t>(end_ - next_)) too_many_values();
-    const Field* f = next_;
+    const Field* const first = next_;
+    const Field* f = first;
     next_ += values.size();
+    bool all_fit = true, fits = true;
     for (std::size_t i = 0; i < values.size(); ++i, ++f) {
       if (i > 0 && f->like_previous && same_bits(values[i], values[i - 1])) {
         std::memcpy(base_ + f->at, base_ + f[-1].at, static_cast<std::size_t>(f->w));
       } else {
-        put(*f, values[i]);
+        fits = put(*f, values[i]);
       }
-      check(*f, values[i]);
+      all_fit &= fits;
+    }
+    if (!all_fit && flaws_) {
+      for (std::size_t i = 0; i < values.size(); ++i) check(first[i], values[i]);
     }
     return *this;
   }
@@ -206,17 +211,17 @@ class CompiledWriter {
   static bool same_bits(std::int32_t a, std::int32_t b) { return a == b; }
   template <class V>
   void check(const Field& f, V v) {
-    if (flaws_ && f.w > 0) flaws_->check(at_ + static_cast<std::int64_t>(f.at), base_[f.at], v);
+    if (flaws_) flaws_->check(at_ + static_cast<std::int64_t>(f.at), base_[f.at], v);
   }
   template <class V>
   void put_checked(const Field& f, V v) {
-    put(f, v);
-    check(f, v);
+    if (!put(f, v)) check(f, v);
   }
-  void put(const Field& f, std::int64_t v);
-  void put(const Field& f, std::int32_t v) { put(f, static_cast<std::int64_t>(v)); }
-  void put(const Field& f, float v);
-  void put(const Field& f, double v);
+  // A number into its field: whether the field holds it (not asterisks, NaN or Infinity).
+  bool put(const Field& f, std::int64_t v);
+  bool put(const Field& f, std::int32_t v) { return put(f, static_cast<std::int64_t>(v)); }
+  bool put(const Field& f, float v);
+  bool put(const Field& f, double v);
   void put(const Field& f, std::string_view v);
   [[noreturn]] static void too_many_values();
   [[noreturn]] static void too_few_values();
@@ -248,26 +253,28 @@ class RowWriter {
  private:
   void append(std::string& out, std::span<const T> row, FieldFlaws* flaws) {
     const auto at = static_cast<std::int64_t>(out.size());
-    if (!last_text_.empty() && row.size() == last_.size() &&
+    // The flaws of the last row are known when it was checked.
+    if (!last_text_.empty() && (last_checked_ || !flaws) && row.size() == last_.size() &&
         std::equal(row.begin(), row.end(), last_.begin(),
                    [](T a, T b) { return std::memcmp(&a, &b, sizeof a) == 0; })) {
       out.append(last_text_);
       if (flaws) flaws->add(last_flaws_, at);
       return;
     }
-    FieldFlaws row_flaws;
-    layout_.append(out, row, &row_flaws);
+    last_checked_ = flaws != nullptr;
+    last_flaws_.clear();
+    layout_.append(out, row, flaws ? &last_flaws_ : nullptr);
     last_.assign(row.begin(), row.end());
     last_text_.assign(out, static_cast<std::size_t>(at));
-    last_flaws_.clear();
-    last_flaws_.add(row_flaws, -at);
-    if (flaws) flaws->add(row_flaws, 0);
+    if (flaws) flaws->add(last_flaws_, 0);
+    last_flaws_.shift(-at);
   }
 
   CompiledLayout layout_;
   std::vector<T> last_;
   std::string last_text_;
   FieldFlaws last_flaws_;  // at offsets into last_text_
+  bool last_checked_ = false;
 };
 
 // The records of one write, separated by '\n', without a final record end.

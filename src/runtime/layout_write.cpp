@@ -140,15 +140,16 @@ struct LayoutWriter::State {
   template <class V, class Edit>
   void edit(int w, V v, Edit&& fn) {
     const std::size_t where = record_start + column;
+    bool fits;
     if (at_record_end()) {
-      fn(out);
+      fits = fn(out);
       column += static_cast<std::size_t>(w);
     } else {
       scratch.clear();
-      fn(scratch);
+      fits = fn(scratch);
       put(scratch);
     }
-    if (flaws && w > 0) flaws->check(static_cast<std::int64_t>(where), out[where], v);
+    if (!fits && flaws) flaws->check(static_cast<std::int64_t>(where), out[where], v);
   }
 
   // A float stays a float up to the G editing, whose choice of form depends on the kind.
@@ -157,13 +158,13 @@ struct LayoutWriter::State {
     const Instr& in = next_data();
     switch (in.code) {
       case 'F':
-        edit(in.w, v, [&](std::string& o) { edit_f(o, v, in.w, in.d); });
+        edit(in.w, v, [&](std::string& o) { return edit_f(o, v, in.w, in.d); });
         break;
       case 'E':
-        edit(in.w, v, [&](std::string& o) { edit_e(o, v, in.w, in.d, in.e); });
+        edit(in.w, v, [&](std::string& o) { return edit_e(o, v, in.w, in.d, in.e); });
         break;
       case 'G':
-        edit(in.w, v, [&](std::string& o) { edit_g(o, v, in.w, in.d, in.e); });
+        edit(in.w, v, [&](std::string& o) { return edit_g(o, v, in.w, in.d, in.e); });
         break;
       default:
         mismatch(in, "a real value");
@@ -233,7 +234,7 @@ LayoutWriter& LayoutWriter::operator<<(std::int64_t v) {
   State& s = *st_;
   const Instr& in = s.next_data();
   if (in.code != 'I' && in.code != 'G') s.mismatch(in, "an integer");
-  s.edit(in.w, v, [&](std::string& o) { edit_i(o, v, in.w, in.code == 'I' ? in.d : -1); });
+  s.edit(in.w, v, [&](std::string& o) { return edit_i(o, v, in.w, in.code == 'I' ? in.d : -1); });
   ++s.at.pc;
   return *this;
 }
@@ -296,7 +297,7 @@ void CompiledLayout::append(std::string& out, std::span<const std::int32_t> valu
   append_all(*this, out, values, flaws);
 }
 
-void CompiledWriter::put(const Field& f, std::int64_t v) {
+bool CompiledWriter::put(const Field& f, std::int64_t v) {
   if (f.code == 'I') return edit_i(base_ + f.at, v, f.w, f.d);
   if (f.code == 'G') return edit_i(base_ + f.at, v, f.w, -1);
   mismatch(f, "an integer");
@@ -304,33 +305,30 @@ void CompiledWriter::put(const Field& f, std::int64_t v) {
 
 namespace {
 
-// A real value (float or double, each edited in its own precision) into its field; false when the
-// field edits no real.
+// A real value (float or double, each edited in its own precision) into its field; whether the
+// field holds it as a number.
 template <class R>
 bool edit_real(char* field, const CompiledLayout::Field& f, R v) {
   switch (f.code) {
     case 'F':
-      edit_f(field, v, f.w, f.d);
-      return true;
+      return edit_f(field, v, f.w, f.d);
     case 'E':
-      edit_e(field, v, f.w, f.d, f.e);
-      return true;
+      return edit_e(field, v, f.w, f.d, f.e);
     case 'G':
-      edit_g(field, v, f.w, f.d, f.e);
-      return true;
+      return edit_g(field, v, f.w, f.d, f.e);
     default:
-      return false;
+      mismatch(f, "a real value");
   }
 }
 
 }  // namespace
 
-void CompiledWriter::put(const Field& f, float v) {
-  if (!edit_real(base_ + f.at, f, v)) mismatch(f, "a real value");
+bool CompiledWriter::put(const Field& f, float v) {
+  return edit_real(base_ + f.at, f, v);
 }
 
-void CompiledWriter::put(const Field& f, double v) {
-  if (!edit_real(base_ + f.at, f, v)) mismatch(f, "a real value");
+bool CompiledWriter::put(const Field& f, double v) {
+  return edit_real(base_ + f.at, f, v);
 }
 
 // Aw: a shorter text right-justified, a longer one cut to its first w characters.

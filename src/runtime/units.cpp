@@ -126,8 +126,11 @@ class Unit : public RecordSource {
 
   bool commit() { return wbuf_.text.size() < kBlock || flush(); }
 
-  // Writes the buffer out. Its flaws must have been settled before.
+  // Writes the buffer out. A value that is not finite never reaches the file, even where no stop
+  // reports it (see settle_flaws); the fields of asterisks go into the file's account.
   bool flush() {
+    cut_at_not_finite();
+    account_stars();
     std::string& text = wbuf_.text;
     std::size_t done = 0;
     while (done < text.size()) {
@@ -144,31 +147,19 @@ class Unit : public RecordSource {
     return true;
   }
 
-  // Takes the flaws of the buffer's fields into the file's account: fields of asterisks are
-  // counted, the first kept with its place. A value that is not finite never reaches the file:
-  // the buffer is cut at the start of its line, the lines before it are written, and the text
-  // that stops the run is returned.
+  // A value that is not finite in the buffer: the buffer is cut at the start of its line, the
+  // lines before it are written, and the text that stops the run is returned, naming the file and
+  // the place of the value.
   std::optional<std::string> settle_flaws() {
-    if (wbuf_.flaws.empty()) return std::nullopt;
-    const FieldFlaws flaws = std::move(wbuf_.flaws);
-    wbuf_.flaws.clear();
-    const std::optional<FieldFlaw>& not_finite = flaws.first_not_finite();
-    std::int64_t kept = static_cast<std::int64_t>(wbuf_.text.size());
-    if (not_finite) {
-      const std::size_t line_end = wbuf_.text.rfind('\n', static_cast<std::size_t>(not_finite->at));
-      kept = line_end == std::string::npos ? 0 : static_cast<std::int64_t>(line_end) + 1;
-    }
-    if (flaws.first_star() && flaws.first_star()->at < kept) {
-      if (stars_ == 0)
-        first_star_ = FieldFlaw{wstart_ + flaws.first_star()->at, flaws.first_star()->value};
-      stars_ += flaws.stars();
-    }
-    if (!not_finite) return std::nullopt;
-    const std::string place = place_of(wstart_ + not_finite->at);
-    wbuf_.text.resize(static_cast<std::size_t>(kept));
-    flush();  // the lines before it; the stop that follows is the failure to report
-    return "Program aborted: a value that is not a finite number (" + not_finite->value +
-           ") would be written to " + name_ + " at " + place;
+    std::optional<std::string> stop = cut_at_not_finite();
+    if (stop) flush();  // the lines before it; the stop is the failure to report
+    return stop;
+  }
+
+  // Before a commit: only a value that is not finite needs settling at once.
+  std::optional<std::string> settle_for_commit() {
+    if (!wbuf_.flaws.first_not_finite()) return std::nullopt;
+    return settle_flaws();
   }
 
   // The line that reports the fields of asterisks of the file, once it is closed; empty when
@@ -236,6 +227,29 @@ class Unit : public RecordSource {
     if (stars_ == 1)
       return head + " field of asterisks, a value too wide for its field, at " + where;
     return head + " fields of asterisks, values too wide for their fields; the first at " + where;
+  }
+
+  std::optional<std::string> cut_at_not_finite() {
+    const std::optional<FieldFlaw> bad = wbuf_.flaws.first_not_finite();
+    if (!bad) return std::nullopt;
+    const std::string place = place_of(wstart_ + bad->at);
+    const std::size_t line_end = wbuf_.text.rfind('\n', static_cast<std::size_t>(bad->at));
+    const std::size_t kept = line_end == std::string::npos ? 0 : line_end + 1;
+    wbuf_.text.resize(kept);
+    wbuf_.flaws.cut(static_cast<std::int64_t>(kept));
+    return "Program aborted: a value that is not a finite number (" + bad->value +
+           ") would be written to " + name_ + " at " + place;
+  }
+
+  // The fields of asterisks of the buffer, counted for the file, the first kept at its file
+  // position.
+  void account_stars() {
+    const FieldFlaws& flaws = wbuf_.flaws;
+    if (flaws.stars() == 0) return;
+    if (stars_ == 0)
+      first_star_ = FieldFlaw{wstart_ + flaws.first_star()->at, flaws.first_star()->value};
+    stars_ += flaws.stars();
+    wbuf_.flaws.clear();
   }
 
   // "line 12, column 5" of the byte at file position `at`, which the file or the write buffer
@@ -317,7 +331,9 @@ void settle_or_stop(Unit& u) {
   if (std::optional<std::string> stop = u.settle_flaws()) stop_run(*stop);
 }
 
+// Commits the unit's buffer, settling its flaws first as far as the commit needs.
 void commit_or_fail(Unit& u) {
+  if (std::optional<std::string> stop = u.settle_for_commit()) stop_run(*stop);
   if (!u.commit()) write_failure(u);
 }
 
@@ -460,14 +476,12 @@ Unit& UnitTable::unit_for_write(int unit) {
 void UnitTable::write(int unit, std::string_view text) {
   Unit& u = unit_for_write(unit);
   if (!u.append(text)) write_failure(u);
-  settle_or_stop(u);
   commit_or_fail(u);
 }
 
 void UnitTable::write(int unit, const CheckedText& text) {
   Unit& u = unit_for_write(unit);
   if (!u.append(text)) write_failure(u);
-  settle_or_stop(u);
   commit_or_fail(u);
 }
 
@@ -483,9 +497,7 @@ CheckedText& UnitTable::checked_buffer(int unit) {
 }
 
 void UnitTable::commit(int unit) {
-  Unit& u = unit_for_write(unit);
-  settle_or_stop(u);
-  commit_or_fail(u);
+  commit_or_fail(unit_for_write(unit));
 }
 
 int UnitTable::try_write_line(int unit, std::string_view record) {
@@ -498,7 +510,6 @@ int UnitTable::try_write_line(int unit, std::string_view record) {
 void UnitTable::write_line(int unit, std::string_view record) {
   Unit& u = unit_for_write(unit);
   if (!u.append(record) || !u.append("\n")) write_failure(u);
-  settle_or_stop(u);
   commit_or_fail(u);
 }
 
