@@ -3,6 +3,9 @@
 // asterisks, and a value that is not a finite number (NaN, Infinity). The layout writers note
 // both as they edit (see layout.h); the unit layer then refuses the second and reports the first
 // (see units.h). Places are offsets into the text.
+//
+// The writers learn from the number editing whether a field holds its value (see numedit.h), so
+// that a value that fits costs no more than it did.
 #pragma once
 
 #include <cmath>
@@ -26,19 +29,15 @@ class FieldFlaws {
   const std::optional<FieldFlaw>& first_star() const { return first_star_; }
   const std::optional<FieldFlaw>& first_not_finite() const { return not_finite_; }
 
-  // The field at `at` was edited from `v`; `field` is its first character. Every number of the
-  // large grids comes through here, and fields of asterisks by the million: past the first,
-  // each only counts.
+  // The field at `at` does not hold the value `v` that was edited into it: `v` is not finite, or
+  // it is too wide and the field holds asterisks. Fields of asterisks come by the million on large
+  // grids: past the first, each only counts.
   template <class V>
-  void check(std::int64_t at, char field, V v) {
+  void note(std::int64_t at, V v) {
     if constexpr (std::is_floating_point_v<V>) {
-      if (!std::isfinite(v)) [[unlikely]] {
-        return note_not_finite(at, v);
-      }
+      if (!std::isfinite(v)) return note_not_finite(at, v);
     }
-    if (field == '*') [[unlikely]] {
-      if (stars_++ == 0) note_first_star(at, v);
-    }
+    if (stars_++ == 0) note_first_star(at, v);
   }
 
   // The flaws of a text appended at offset `shift` of this one.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -190,8 +191,13 @@ class CompiledWriter {
       }
       all_fit &= fits;
     }
+    // Rare: find the fields of the run that do not hold their values.
     if (!all_fit && flaws_) {
-      for (std::size_t i = 0; i < values.size(); ++i) check(first[i], values[i]);
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        const Field& g = first[i];
+        const char* field = base_ + g.at;
+        if (!std::isfinite(static_cast<double>(values[i])) || field[0] == '*') note(g, values[i]);
+      }
     }
     return *this;
   }
@@ -209,13 +215,14 @@ class CompiledWriter {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   }
   static bool same_bits(std::int32_t a, std::int32_t b) { return a == b; }
+  // The value of a field that does not hold it, noted when numbers are checked.
   template <class V>
-  void check(const Field& f, V v) {
-    if (flaws_) flaws_->check(at_ + static_cast<std::int64_t>(f.at), base_[f.at], v);
+  void note(const Field& f, V v) {
+    if (flaws_) flaws_->note(at_ + static_cast<std::int64_t>(f.at), v);
   }
   template <class V>
   void put_checked(const Field& f, V v) {
-    if (!put(f, v)) check(f, v);
+    if (!put(f, v)) note(f, v);
   }
   // A number into its field: whether the field holds it (not asterisks, NaN or Infinity).
   bool put(const Field& f, std::int64_t v);

@@ -149,7 +149,7 @@ struct LayoutWriter::State {
       fits = fn(scratch);
       put(scratch);
     }
-    if (!fits && flaws) flaws->check(static_cast<std::int64_t>(where), out[where], v);
+    if (!fits && flaws) flaws->note(static_cast<std::int64_t>(where), v);
   }
 
   // A float stays a float up to the G editing, whose choice of form depends on the kind.

@@ -229,6 +229,8 @@ class Unit : public RecordSource {
     return head + " fields of asterisks, values too wide for their fields; the first at " + where;
   }
 
+  // Cuts the buffer at the start of the line of its first value that is not finite, if it has
+  // one, and returns the text that stops the run there.
   std::optional<std::string> cut_at_not_finite() {
     const std::optional<FieldFlaw> bad = wbuf_.flaws.first_not_finite();
     if (!bad) return std::nullopt;
