@@ -180,24 +180,12 @@ class CompiledWriter {
   CompiledWriter& put_all(std::span<const T> values) {
     if (values.size() > static_cast<std::size_t>(end_ - next_)) too_many_values();
     const Field* const first = next_;
-    const Field* f = first;
     next_ += values.size();
-    bool all_fit = true, fits = true;
-    for (std::size_t i = 0; i < values.size(); ++i, ++f) {
-      if (i > 0 && f->like_previous && same_bits(values[i], values[i - 1])) {
-        std::memcpy(base_ + f->at, base_ + f[-1].at, static_cast<std::size_t>(f->w));
-      } else {
-        fits = put(*f, values[i]);
-      }
-      all_fit &= fits;
-    }
-    // Rare: find the fields of the run that do not hold their values.
-    if (!all_fit && flaws_) {
-      for (std::size_t i = 0; i < values.size(); ++i) {
-        const Field& g = first[i];
-        const char* field = base_ + g.at;
-        if (!std::isfinite(static_cast<double>(values[i])) || field[0] == '*') note(g, values[i]);
-      }
+    // Unchecked, the fields are not asked whether they hold their values.
+    if (!flaws_) {
+      put_run<false>(first, values);
+    } else if (!put_run<true>(first, values)) {
+      note_run(first, values);
     }
     return *this;
   }
@@ -215,6 +203,31 @@ class CompiledWriter {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   }
   static bool same_bits(std::int32_t a, std::int32_t b) { return a == b; }
+  // Puts a run of values into the fields from `first` on; whether every field holds its value,
+  // when `checked`.
+  template <bool checked, class T>
+  bool put_run(const Field* f, std::span<const T> values) {
+    bool all_fit = true, fits = true;
+    for (std::size_t i = 0; i < values.size(); ++i, ++f) {
+      if (i > 0 && f->like_previous && same_bits(values[i], values[i - 1])) {
+        std::memcpy(base_ + f->at, base_ + f[-1].at, static_cast<std::size_t>(f->w));
+      } else if constexpr (checked) {
+        fits = put(*f, values[i]);
+      } else {
+        put(*f, values[i]);
+      }
+      if constexpr (checked) all_fit &= fits;
+    }
+    return all_fit;
+  }
+  // Rare: notes the fields of a run that do not hold their values.
+  template <class T>
+  void note_run(const Field* first, std::span<const T> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const Field& f = first[i];
+      if (!std::isfinite(static_cast<double>(values[i])) || base_[f.at] == '*') note(f, values[i]);
+    }
+  }
   // The value of a field that does not hold it, noted when numbers are checked.
   template <class V>
   void note(const Field& f, V v) {
