@@ -43,8 +43,8 @@ constexpr Frame kFrames[] = {
     {":AttributeName 11 kcond", &AreaTalveron::KCOND, "(999(' ',F5.3))"},
 };
 
-void line(std::string& out, std::string_view text) {
-  (out += text) += '\n';
+void line(CheckedText& out, std::string_view text) {
+  (out.text += text) += '\n';
 }
 // A text in a field of 40 columns, cut or padded.
 std::string a40(std::string_view text) {
@@ -54,9 +54,15 @@ std::string a40(std::string_view text) {
 std::string label(std::string_view text) {
   return fit(text, 20);
 }
+// A keyword line: the label, then the value in `layout`.
+template <class V>
+void keyed(CheckedText& out, std::string_view key, std::string_view layout, V value) {
+  out.text += label(key);
+  append_format(out, layout, value);
+}
 
-std::string header(const ModelState& s, const KeptWindow& window, const Clock& clock) {
-  std::string h;
+CheckedText header(const ModelState& s, const KeptWindow& window, const Clock& clock) {
+  CheckedText h;
   line(h, std::string(40, '#'));
   line(h, a40(":FileType r2c  ASCII  EnSim 1.0"));
   line(h, a40("#"));
@@ -85,15 +91,15 @@ std::string header(const ModelState& s, const KeptWindow& window, const Clock& c
   if (projection_of(s.COORDSYS) == Projection::utm) line(h, label(":Zone") + s.zone.str());
   line(h, label(":Ellipsoid") + s.datum1.str());
   line(h, a40("#"));
-  line(h, label(":xOrigin") + format("(F15.5)", kept_xorigin(s)));
-  line(h, label(":yOrigin") + format("(F15.5)", kept_yorigin(s)));
+  keyed(h, ":xOrigin", "(F15.5)", kept_xorigin(s));
+  keyed(h, ":yOrigin", "(F15.5)", kept_yorigin(s));
   line(h, a40("#"));
   for (const Frame& f : kFrames) line(h, " " + fit(f.attribute, 29));
   line(h, a40("#          5"));
-  line(h, label(":xCount") + format("(I12)", window.cols()));
-  line(h, label(":yCount") + format("(I12)", window.rows()));
-  line(h, label(":xDelta") + format("(F15.5)", s.xdelta));
-  line(h, label(":yDelta") + format("(F15.5)", s.ydelta));
+  keyed(h, ":xCount", "(I12)", window.cols());
+  keyed(h, ":yCount", "(I12)", window.rows());
+  keyed(h, ":xDelta", "(F15.5)", s.xdelta);
+  keyed(h, ":yDelta", "(F15.5)", s.ydelta);
   line(h, a40("#"));
   line(h, a40(":EndHeader"));
   return h;
@@ -119,7 +125,7 @@ void write_frame(ModelState& s, Runtime& rt, const KeptWindow& window, const Fra
     const std::span<const float> row =
         window.cols() > 0 ? std::span<const float>(&s.DUMMY(i, window.first_col), window.cols())
                           : std::span<const float>();
-    rows.append(rt.units.buffer(unit::shd), row);
+    rows.append(rt.units.checked_buffer(unit::shd), row);
     rt.units.commit(unit::shd);
   }
 }

@@ -51,7 +51,7 @@ std::int32_t written_basin_grid_count(const ModelState& s) {
   return s.na_new != s.na ? s.na_new - 1 : s.naa;
 }
 
-void append_grid_count_lines(const ModelState& s, std::string& out) {
+void append_grid_count_lines(const ModelState& s, CheckedText& out) {
   const std::int32_t grids = written_grid_count(s);
   append_format(out, "(':TotalNumOfGrids    ',I12)", grids);
   append_format(out, "(':numGridsInBasin    ',I12)", written_basin_grid_count(s));

@@ -41,7 +41,7 @@ std::int32_t written_grid_count(const ModelState& s);
 std::int32_t written_basin_grid_count(const ModelState& s);
 // The keyword lines of those counts, and of the grid to debug (half the grid count), that both
 // new_format.shd and new_shd.r2c carry.
-void append_grid_count_lines(const ModelState& s, std::string& out);
+void append_grid_count_lines(const ModelState& s, CheckedText& out);
 
 // Stops the run unless the class names and the class grids hold classes 1..ntype+1 over the
 // whole grid.

@@ -50,9 +50,18 @@ RunEnding end_run(Runtime& rt, std::string text, int status) {
   } catch (const Stop& stop) {
     if (failure.empty()) failure = stop.what();
   }
-  if (failure.empty()) return {status, std::move(text)};
-  if (!text.empty()) text += '\n';
-  return {static_cast<int>(Ending::io_error), text + failure};
+  if (!failure.empty()) {
+    if (!text.empty()) text += '\n';
+    text += failure;
+    status = static_cast<int>(Ending::io_error);
+  }
+  // The files that other programs read and that hold fields of asterisks, whatever the ending.
+  const std::string notices = rt.units.star_notices();
+  if (!notices.empty()) {
+    if (!text.empty()) text += '\n';
+    text += notices;
+  }
+  return {status, std::move(text)};
 }
 
 }  // namespace

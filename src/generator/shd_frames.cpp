@@ -59,15 +59,11 @@ class FrameWriter {
   std::size_t row_values() const { return static_cast<std::size_t>(std::max(win_.cols(), 0)); }
 
   // The usual header line: the frame number and the frame's name, blank-padded.
-  void numbered_header(const Text20& name) {
-    if (headers_) append_format(out(), "(A1,TR1,I5,TR1,A20)", "#", number_, name);
-  }
+  void numbered_header(const Text20& name) { header("(A1,TR1,I5,TR1,A20)", "#", number_, name); }
   // A header line of its own, written only when frame headers are wanted.
-  void header_line(std::string_view line) {
-    if (!headers_) return;
-    std::string& o = out();
-    o += line;
-    o += '\n';
+  template <class... A>
+  void header(std::string_view layout, const A&... values) {
+    if (headers_) append_format(out(), layout, values...);
   }
 
   template <class T>
@@ -90,7 +86,7 @@ class FrameWriter {
   }
 
  private:
-  std::string& out() { return rt_.units.buffer(unit::shd); }
+  CheckedText& out() { return rt_.units.checked_buffer(unit::shd); }
 
   Runtime& rt_;
   KeptWindow win_;
@@ -155,7 +151,7 @@ void fetch_frames(const ModelState& s, FrameWriter& f) {
   const KeptWindow& win = f.window();
   RowWriter<float> rows(kFetch, f.row_values());
   for (std::int32_t k = 1; k <= 8; ++k) {
-    f.header_line(format("(A1,TR1,A20,I5)", "#", Text20("fetch_2d"), k));
+    f.header("(A1,TR1,A20,I5)", "#", Text20("fetch_2d"), k);
     for (std::int32_t j = win.first_row; j <= win.last_row; ++j)
       f.row(rows, window_row(s.FETCH_2D, j, k, win));
     f.end_frame();
@@ -188,9 +184,9 @@ void split_class_frames(const ModelState& s, Runtime& rt, FrameWriter& f, std::i
   }
   f.end_frame();
 
-  const std::string twin = format("(A1,TR1,A4,A20)", "#", "nca_", s.CLASS_NAME(k));
-  f.header_line(twin);
-  rt.console.write_line(twin);
+  constexpr std::string_view kTwin = "(A1,TR1,A4,A20)";
+  f.header(kTwin, "#", "nca_", s.CLASS_NAME(k));
+  rt.console.write_line(format(kTwin, "#", "nca_", s.CLASS_NAME(k)));
   for (std::int32_t j = win.first_row; j <= win.last_row; ++j) {
     split_class_row(s, k, j, false, win, values);
     f.row<float>(rows, values);

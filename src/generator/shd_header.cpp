@@ -42,11 +42,11 @@ void open_shd_file(Runtime& rt) {
   stop_run(stop_text_with_open_failure(" Program ZEL aborted @ 1966", unit::shd, kFile, why));
 }
 
-void append_spacer(std::string& out) {
+void append_spacer(CheckedText& out) {
   append_format(out, "(A40)", kSpacer);
 }
 
-void append_title(const ModelState& s, Runtime& rt, std::string& out) {
+void append_title(const ModelState& s, Runtime& rt, CheckedText& out) {
   const std::string_view lines[] = {"########################################",
                                     ":FileType r2c  ASCII  EnSim 1.0         ",
                                     kSpacer,
@@ -56,12 +56,12 @@ void append_title(const ModelState& s, Runtime& rt, std::string& out) {
                                     ":Version                 10             "};
   for (std::string_view line : lines) append_format(out, "(A40)", line);
   append_format(out, "(A20,A40)", ":WrittenBy          ", s.author);
-  (out += creation_date_line(rt.clock)) += '\n';
+  (out.text += creation_date_line(rt.clock)) += '\n';
   append_spacer(out);
   append_format(out, "(A40)", "#---------------------------------------");
 }
 
-void append_basin(const ModelState& s, std::string& out) {
+void append_basin(const ModelState& s, CheckedText& out) {
   append_format(out, "(A20,A40)", ":SourceFileName     ", s.FN1);
   append_format(out, "(':NominalGridSize_AL ',F12.3)", s.al);
   append_format(out, "(':ContourInterval    ',F12.3)", s.cintv);
@@ -79,7 +79,7 @@ void append_basin(const ModelState& s, std::string& out) {
   append_spacer(out);
 }
 
-void append_projection(const ModelState& s, std::string& out) {
+void append_projection(const ModelState& s, CheckedText& out) {
   append_format(out, "(A20,A10)", ":Projection         ", s.COORDSYS);
   if (projection_of(s.COORDSYS) == Projection::utm) {
     append_format(out, "(A20,A10)", ":Zone               ", s.zone);
@@ -91,7 +91,7 @@ void append_projection(const ModelState& s, std::string& out) {
   append_spacer(out);
 }
 
-void append_classes(const ModelState& s, std::string& out) {
+void append_classes(const ModelState& s, CheckedText& out) {
   std::int32_t number = static_cast<std::int32_t>(std::size(kFixedAttributes));
   for (std::int32_t k = 1; k <= s.ntype + 1; ++k) {
     append_format(out, "(A14,I3,TR1,A20)", ":AttributeName", ++number, s.CLASS_NAME(k));
@@ -102,7 +102,7 @@ void append_classes(const ModelState& s, std::string& out) {
   }
 }
 
-void append_window(const ModelState& s, std::string& out) {
+void append_window(const ModelState& s, CheckedText& out) {
   append_spacer(out);
   append_format(out, "(A20,I12)", ":xCount             ", s.xcount - s.wcols - s.ecols);
   append_format(out, "(A20,I12)", ":yCount             ", s.ycount - s.nrows - s.srows);
@@ -122,7 +122,7 @@ void write_shd_header(ModelState& s, Runtime& rt) {
   check_class_grids(s, rt);
   open_shd_file(rt);
 
-  std::string out;
+  CheckedText out;
   append_title(s, rt, out);
   append_basin(s, out);
   append_projection(s, out);

@@ -41,7 +41,7 @@ std::string_view geometry_layout(const ModelState& s, std::string_view keyword_l
   return is_latlong(s) ? keyword_layout_5 : keyword_layout_3;
 }
 
-void append_comments_and_stamp(const ModelState& s, Runtime& rt, std::string& out) {
+void append_comments_and_stamp(const ModelState& s, Runtime& rt, CheckedText& out) {
   for (std::int32_t i = 1; i <= s.map_comment_count; ++i) {
     append_format(out, "(A1,A79)", "#", s.HDRCOMMENT(i));
   }
@@ -58,7 +58,7 @@ void append_comments_and_stamp(const ModelState& s, Runtime& rt, std::string& ou
 
 // The projection, the window's corner and the whole grid's counts (echoed on the console) and
 // cell size.
-void append_geometry(const ModelState& s, Runtime& rt, std::string& out) {
+void append_geometry(const ModelState& s, Runtime& rt, CheckedText& out) {
   append_format(out, "(':CoordSys           ',A10)", s.COORDSYS);
   if (is_latlong(s) || is_utm(s)) {
     append_format(out, "(':datum1              ',A10)", s.datum1);
@@ -74,7 +74,7 @@ void append_geometry(const ModelState& s, Runtime& rt, std::string& out) {
   append_format(out, "('#',A80)");
   const std::string counts = format("(':xCount             ',I12)", s.xcount) + "\n" +
                              format("(':yCount             ',I12)", s.ycount);
-  out += counts + "\n";
+  out.text += counts + "\n";
   rt.console.write_line(counts);
   append_format(
       out, geometry_layout(s, "(':xDelta             ',F12.3)", "(':xDelta             ',F12.5)"),
@@ -85,7 +85,7 @@ void append_geometry(const ModelState& s, Runtime& rt, std::string& out) {
   append_format(out, "('#',A80)");
 }
 
-void append_basin_values(const ModelState& s, std::string& out) {
+void append_basin_values(const ModelState& s, CheckedText& out) {
   append_format(out, "(':NominalGridSize_AL ',F12.3)", s.al);
   append_format(out, "(':ContourInterval    ',F12.3)", s.cintv);
   append_format(out, "(':ImperviousArea     ',F12.3)", s.aimpr);
@@ -98,10 +98,10 @@ void append_basin_values(const ModelState& s, std::string& out) {
   append_format(out, "(':endHeader          ')");
 }
 
-std::string old_format_first_line(const ModelState& s) {
+CheckedText old_format_first_line(const ModelState& s) {
   const std::int64_t cells = std::int64_t{s.xcount} * s.ycount;
-  return format("(12I5)", written_grid_count(s), s.ycount, s.xcount, 0, 0, 0, cells, 0, 0,
-                s.ycount / 2, s.xcount / 2, written_basin_grid_count(s));
+  return format_checked("(12I5)", written_grid_count(s), s.ycount, s.xcount, 0, 0, 0, cells, 0, 0,
+                        s.ycount / 2, s.xcount / 2, written_basin_grid_count(s));
 }
 
 // An extent moved inward by `margin` cells of `delta`, the distance cut to whole units.
@@ -122,7 +122,7 @@ DegreesMinutes degrees_minutes(std::int32_t v) {
 
 // The extents of a lat-long grid, in minutes, moved inward by the margins; reported on the
 // console when there are margins.
-std::string latlong_extents_line(ModelState& s, Runtime& rt) {
+CheckedText latlong_extents_line(ModelState& s, Runtime& rt) {
   const bool trimmed = s.nrows >= 1 || s.srows >= 1 || s.wcols >= 1 || s.ecols >= 1;
   auto report = [&](std::string_view title) {
     if (!trimmed) return;
@@ -144,15 +144,15 @@ std::string latlong_extents_line(ModelState& s, Runtime& rt) {
     rt.console.write_line(list_line(" x interval =", s.xdelta, "y interval =", s.ydelta));
     rt.console.write_line("");
   }
-  return format("(12I5,2F5.1)", -1, -1, -1, -1, south.degrees, south.minutes, north.degrees,
-                north.minutes, west.degrees, west.minutes, east.degrees, east.minutes, s.ydelta,
-                s.xdelta);
+  return format_checked("(12I5,2F5.1)", -1, -1, -1, -1, south.degrees, south.minutes, north.degrees,
+                        north.minutes, west.degrees, west.minutes, east.degrees, east.minutes,
+                        s.ydelta, s.xdelta);
 }
 
-std::string extents_line(ModelState& s, Runtime& rt) {
+CheckedText extents_line(ModelState& s, Runtime& rt) {
   if (is_latlong(s)) return latlong_extents_line(s, rt);
-  return format("(4I5)", s.srows + s.iymin, s.iymax - s.nrows, s.wcols + s.jxmin,
-                s.jxmax - s.ecols);
+  return format_checked("(4I5)", s.srows + s.iymin, s.iymax - s.nrows, s.wcols + s.jxmin,
+                        s.jxmax - s.ecols);
 }
 
 // A finite :contourInterval times the crossings of a cell can still overflow single precision.
@@ -240,7 +240,7 @@ struct RecordLayouts {
 };
 
 void append_records(const ModelState& s, std::int32_t n, const RecordLayouts& layouts,
-                    std::string& new_out, std::string& old_out) {
+                    CheckedText& new_out, CheckedText& old_out) {
   const std::int32_t i = s.YYY(n), j = s.XXX(n);
   const float da = s.DA_2D(i, j);
   const bool large = da > 10.0f;
@@ -289,8 +289,8 @@ void write_records(ModelState& s, Runtime& rt) {
     const std::int32_t i = s.YYY(n), j = s.XXX(n);
     if (n == zeroed) s.DA_2D(i, j) = 0.0f;
     if (s.RANK_2D(i, j) < 1) continue;
-    append_records(s, n, layouts, rt.units.buffer(unit::new_format),
-                   rt.units.buffer(unit::old_format));
+    append_records(s, n, layouts, rt.units.checked_buffer(unit::new_format),
+                   rt.units.checked_buffer(unit::old_format));
     rt.units.commit(unit::new_format);
     rt.units.commit(unit::old_format);
   }
@@ -304,20 +304,20 @@ void write_shd_tables(ModelState& s, Runtime& rt) {
   // Before any line of the tables, so that a refused slope leaves them empty.
   compute_internal_slopes(s);
 
-  std::string header;
+  CheckedText header;
   append_comments_and_stamp(s, rt, header);
   append_geometry(s, rt, header);
   append_basin_values(s, header);
   rt.units.write(unit::new_format, header);
-  rt.units.write_line(unit::old_format, old_format_first_line(s));
+  rt.units.write(unit::old_format, old_format_first_line(s));
   debug_pause(s, rt, "12");
 
-  rt.units.write_line(unit::old_format, format("(F10.0,F5.1,2I5,'     map file used =  ',A30)",
-                                               s.al, s.cintv, s.nrvr, s.ntype, s.FN1));
-  rt.units.write_line(unit::old_format, extents_line(s, rt));
+  rt.units.write(unit::old_format, format_checked("(F10.0,F5.1,2I5,'     map file used =  ',A30)",
+                                                  s.al, s.cintv, s.nrvr, s.ntype, s.FN1));
+  rt.units.write(unit::old_format, extents_line(s, rt));
   debug_pause(s, rt, "13");
-  rt.units.write_line(unit::old_format,
-                      format("(2I5,'             # rows & columns resp.')", s.ycount, s.xcount));
+  rt.units.write(unit::old_format,
+                 format_checked("(2I5,'             # rows & columns resp.')", s.ycount, s.xcount));
 
   rt.units.write_line(unit::new_format, list_line("The ranks of each grid: highest = 1"));
   debug_pause(s, rt, "14");

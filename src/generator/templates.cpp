@@ -135,15 +135,25 @@ void write_output_selection(const ModelState& s, Runtime& rt) {
 
 // ---- new.pdl
 
-std::string keyword_line(std::string_view keyword, std::size_t width, std::string_view value) {
-  std::string line(keyword);
-  line.resize(width, ' ');
-  line += value;
-  line += '\n';
-  return line;
+// A keyword in `width` columns, where its value starts.
+std::string keyword_label(std::string_view keyword, std::size_t width) {
+  std::string label(keyword);
+  label.resize(width, ' ');
+  return label;
 }
 
-std::string pdl_text(const ModelState& s) {
+void keyword_line(CheckedText& out, std::string_view keyword, std::size_t width,
+                  std::string_view value) {
+  ((out.text += keyword_label(keyword, width)) += value) += '\n';
+}
+
+template <class V>
+void keyword_line(CheckedText& out, std::string_view keyword, std::string_view layout, V value) {
+  out.text += keyword_label(keyword, 20);
+  append_format(out, layout, value);
+}
+
+CheckedText pdl_text(const ModelState& s) {
   const bool latlong = projection_of(s.COORDSYS) == Projection::latlong;
   const std::string_view real = latlong ? "(F12.5)" : "(F12.3)";
   const float x0 = s.xorigin + static_cast<float>(s.wcols) * s.xdelta;
@@ -154,38 +164,38 @@ std::string pdl_text(const ModelState& s) {
   const float yc = y0 + static_cast<float>(rows) * 0.5f * s.ydelta;
 
   const std::string hash = "#\n";
-  const std::string station = list_line(xc, yc, "  centerville") + "\n";
+  // The free-form line of the station: its two coordinates, then its name.
+  const CheckedText station = format_checked("(' ',2G15.7E2,A)", xc, yc, "  centerville");
+  CheckedText out;
   const auto count_line = [&](std::string_view text) {
-    return hash + std::string(text) + "\n" + hash;
+    out.text += hash + std::string(text) + "\n" + hash;
   };
-  std::string out = hash;
-  out += ":FileType             dora.pdl\n";
-  out += keyword_line(":CoordSys", 20, s.COORDSYS);
-  out += keyword_line(":datum1", 21, s.datum1);
-  out += keyword_line(":Zone", 20, s.zone);
-  out += hash;
-  out += keyword_line(":xOrigin", 20, format(real, x0));
-  out += keyword_line(":yOrigin", 20, format(real, y0));
-  out += hash;
-  out += keyword_line(":xCount", 20, format("(I12)", columns));
-  out += keyword_line(":yCount", 20, format("(I12)", rows));
-  out += keyword_line(":xDelta", 20, format(real, s.xdelta));
-  out += keyword_line(":yDelta", 20, format(real, s.ydelta));
-  out += count_line(":NoPrecipStations     1");
-  out += station;
-  out += count_line(":NoSnowCourses        1");
-  out += station;
-  out += count_line(":NoTempStations       1");
-  out += station;
-  out += count_line(":NoFlowStations       1");
-  out += format("(2F10.0,A13,A43)", xc, yc, "  centerville",
-                " 0.000E+00 0.000E+00 0.000E+00 0.000E+00  0") +
-         "\n";
-  out += count_line(":NoReservoirs         1");
-  out += format("(2F10.0,A13,A51)", xc, yc, "  centerville",
-                " 0.000E+00 0.000E+00 0.000E+00 0.000E+00  0.000E+00") +
-         "\n";
-  out += count_line(":NoDamageSites        1");
+  out.text = hash;
+  out.text += ":FileType             dora.pdl\n";
+  keyword_line(out, ":CoordSys", 20, s.COORDSYS.view());
+  keyword_line(out, ":datum1", 21, s.datum1.view());
+  keyword_line(out, ":Zone", 20, s.zone.view());
+  out.text += hash;
+  keyword_line(out, ":xOrigin", real, x0);
+  keyword_line(out, ":yOrigin", real, y0);
+  out.text += hash;
+  keyword_line(out, ":xCount", "(I12)", columns);
+  keyword_line(out, ":yCount", "(I12)", rows);
+  keyword_line(out, ":xDelta", real, s.xdelta);
+  keyword_line(out, ":yDelta", real, s.ydelta);
+  count_line(":NoPrecipStations     1");
+  out.append(station);
+  count_line(":NoSnowCourses        1");
+  out.append(station);
+  count_line(":NoTempStations       1");
+  out.append(station);
+  count_line(":NoFlowStations       1");
+  append_format(out, "(2F10.0,A13,A43)", xc, yc, "  centerville",
+                " 0.000E+00 0.000E+00 0.000E+00 0.000E+00  0");
+  count_line(":NoReservoirs         1");
+  append_format(out, "(2F10.0,A13,A51)", xc, yc, "  centerville",
+                " 0.000E+00 0.000E+00 0.000E+00 0.000E+00  0.000E+00");
+  count_line(":NoDamageSites        1");
   return out;
 }
 

@@ -93,7 +93,7 @@ std::vector<HeaderKeyword> grid_keywords(GridFileHeader& h) {
   return table;
 }
 
-std::string grid_keyword_line(const GridFileHeader& h, GridField field) {
+void append_grid_keyword_line(CheckedText& out, const GridFileHeader& h, GridField field) {
   std::string_view keyword;
   for (const GridKeyword& k : kGridKeywords) {
     if (k.field == field) {
@@ -102,13 +102,13 @@ std::string grid_keyword_line(const GridFileHeader& h, GridField field) {
     }
   }
   const std::string key = fit(keyword, 20);
-  return std::visit(
+  std::visit(
       [&](auto member) {
         const auto& value = h.*member;
         using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, Text10>) return format("(A20,A10)", key, value);
-        if constexpr (std::is_same_v<T, std::int32_t>) return format("(A20,I16)", key, value);
-        if constexpr (std::is_same_v<T, float>) return format("(A20,F16.6)", key, value);
+        if constexpr (std::is_same_v<T, Text10>) append_format(out, "(A20,A10)", key, value);
+        if constexpr (std::is_same_v<T, std::int32_t>) append_format(out, "(A20,I16)", key, value);
+        if constexpr (std::is_same_v<T, float>) append_format(out, "(A20,F16.6)", key, value);
       },
       field);
 }

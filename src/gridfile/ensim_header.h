@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/model_state.h"
+#include "runtime/checked_text.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/records.h"
@@ -75,9 +76,9 @@ inline constexpr std::array<GridKeyword, 11> kGridKeywords = {{
 // The table tied to the fields of `h`, for reading a header into it.
 std::vector<HeaderKeyword> grid_keywords(GridFileHeader& h);
 
-// The header line of `field` as the r2c writer gives it: the keyword in 20 columns, then a text
-// in 10 columns, an integer in 16 or a real in 16 with 6 decimals.
-std::string grid_keyword_line(const GridFileHeader& h, GridField field);
+// Appends the header line of `field` as the r2c writer gives it: the keyword in 20 columns, then
+// a text in 10 columns, an integer in 16 or a real in 16 with 6 decimals.
+void append_grid_keyword_line(CheckedText& out, const GridFileHeader& h, GridField field);
 
 // The ":CreationDate" line of an r2c header: the keyword in 20 columns, then "CCYY-MM-DD  hh:mm"
 // from one reading of `clock`.

@@ -25,23 +25,21 @@ namespace {
 constexpr std::size_t kFlushSize = std::size_t{1} << 20;
 
 // Lines that are a whole text, each blank-padded to 40 columns (the layout A40).
-void add_lines(std::string& out, std::initializer_list<std::string_view> texts) {
+void add_lines(CheckedText& out, std::initializer_list<std::string_view> texts) {
   for (std::string_view text : texts) {
-    out += fit(text, 40);
-    out += '\n';
+    out.text += fit(text, 40);
+    out.text += '\n';
   }
 }
 
 // A header line of a 20-column key and its value in `layout`, e.g. "(A20,I16)".
 template <class... V>
-void add_keyed(std::string& out, std::string_view layout, std::string_view key, const V&... v) {
-  out += format(layout, fit(key, 20), v...);
-  out += '\n';
+void add_keyed(CheckedText& out, std::string_view layout, std::string_view key, const V&... v) {
+  append_format(out, layout, fit(key, 20), v...);
 }
 
-void add_grid_line(std::string& out, const GridFileHeader& h, GridField field) {
-  out += grid_keyword_line(h, field);
-  out += '\n';
+void add_grid_line(CheckedText& out, const GridFileHeader& h, GridField field) {
+  append_grid_keyword_line(out, h, field);
 }
 
 // Free-form lines, each on the unit or on the console.
@@ -87,13 +85,13 @@ void console_lines(Runtime& rt, std::initializer_list<std::string_view> texts) {
 }
 
 // The header lines from ":FileType" to ":Projection" and its ellipsoid and zone.
-void add_description(std::string& out, const GridFileHeader& h, const Runtime& rt) {
+void add_description(CheckedText& out, const GridFileHeader& h, const Runtime& rt) {
   add_lines(out, {std::string(40, '#'), ":FileType r2c  ASCII  EnSim 1.0", "#",
                   "# DataType               2D Rect Cell", "#", ":Application             TALVERON",
                   ":Version                 2.1.23"});
   add_keyed(out, "(A20,TR10,A40)", ":WrittenBy", h.author);
   add_keyed(out, "(A20,I16)", ":Weight used", h.weight);
-  (out += creation_date_line(rt.clock)) += '\n';
+  (out.text += creation_date_line(rt.clock)) += '\n';
   add_lines(out, {"#", "#" + std::string(39, '-'), "#"});
   add_keyed(out, "(A20,TR10,A40)", ":Name", h.name);
   add_lines(out, {"#"});
@@ -109,10 +107,9 @@ void add_description(std::string& out, const GridFileHeader& h, const Runtime& r
 
 // The attribute lines: one per class, then the name and units pairs that `attcount` asks for,
 // each pair carrying the record's one name and units.
-void add_attributes(std::string& out, const GridFileHeader& h, std::int32_t no_classes) {
+void add_attributes(CheckedText& out, const GridFileHeader& h, std::int32_t no_classes) {
   for (std::int32_t i = 1; i <= no_classes; ++i) {
-    out += format("(A14,I5,A6,I5)", ":AttributeName", i, " Class", i);
-    out += '\n';
+    append_format(out, "(A14,I5,A6,I5)", ":AttributeName", i, " Class", i);
   }
   for (std::int32_t k = 1; k <= h.attcount; ++k) {
     add_keyed(out, "(A20,I5,TR5,A40)", ":AttributeName", h.attcount, h.attname);
@@ -121,9 +118,9 @@ void add_attributes(std::string& out, const GridFileHeader& h, std::int32_t no_c
 }
 
 // The whole header; the comment lines are also shown on the console when `shown` is set.
-std::string header_text(GridFileHeader& h, Runtime& rt, std::int32_t no_frames,
+CheckedText header_text(GridFileHeader& h, Runtime& rt, std::int32_t no_frames,
                         std::int32_t no_classes, bool shown) {
-  std::string out;
+  CheckedText out;
   add_description(out, h, rt);
   add_lines(out, {"#"});
   add_grid_line(out, h, &GridFileHeader::xorigin_temp);
@@ -149,10 +146,9 @@ std::string header_text(GridFileHeader& h, Runtime& rt, std::int32_t no_frames,
   }
   if (h.ncomments > 0) add_lines(out, {"#"});
   for (std::int32_t i = 1; i <= h.ncomments; ++i) {
-    const std::string line = format("(A40,F16.7)", h.HDRCOMMENT(i), h.HDRCOMMENT_VALUE(i));
-    if (shown) rt.console.write_line(line);
-    out += line;
-    out += '\n';
+    const CheckedText line = format_checked("(A40,F16.7)", h.HDRCOMMENT(i), h.HDRCOMMENT_VALUE(i));
+    if (shown) rt.console.write_line(std::string_view(line.text).substr(0, line.text.size() - 1));
+    out.append(line);
   }
   add_lines(out, {"#", ":endHeader"});
   return out;
@@ -207,14 +203,14 @@ void write_rows(ModelState& s, Runtime& rt, std::int32_t un, std::int32_t indexf
     index_error(s.OUTARRAY.name(), rows, cols, s.OUTARRAY.rows(), s.OUTARRAY.cols());
   }
   const Layout& layout = Layout::get(value_layout(indexformat));
-  std::string out;
+  CheckedText out;
   for (std::int32_t i = 1; i <= rows; ++i) {
     {
       LayoutWriter w(layout, out);
       const float* values = cols > 0 ? s.OUTARRAY.row(i) : nullptr;
       for (std::int64_t j = 0; j < cols; ++j) w << values[j];
     }
-    if (out.size() >= kFlushSize) {
+    if (out.text.size() >= kFlushSize) {
       rt.units.write(un, out);
       out.clear();
     }
@@ -222,9 +218,9 @@ void write_rows(ModelState& s, Runtime& rt, std::int32_t un, std::int32_t indexf
   rt.units.write(un, out);
 }
 
-std::string frame_line(const GridFileHeader& h, std::int32_t frame_no) {
-  return format("(A6,2I10,TR3,'\"',I4,'/',I2.2,'/',I2.2,TR1,I2.2,':00:00.000\"')", ":Frame",
-                frame_no, frame_no, h.frame_year, h.frame_month, h.frame_day, h.frame_hour);
+CheckedText frame_line(const GridFileHeader& h, std::int32_t frame_no) {
+  return format_checked("(A6,2I10,TR3,'\"',I4,'/',I2.2,'/',I2.2,TR1,I2.2,':00:00.000\"')", ":Frame",
+                        frame_no, frame_no, h.frame_year, h.frame_month, h.frame_day, h.frame_hour);
 }
 
 // Closes the file and notes it in the run log (where a failed write is passed over) and on
@@ -250,7 +246,7 @@ void data_call(ModelState& s, Runtime& rt, std::int32_t un, const Text256& name,
     programming_error(rt, "frame or class written before the header call");
   }
   const bool framed = frame_no > 0 && class_no == 0 && no_frames > 1;
-  if (framed) rt.units.write_line(un, frame_line(s, frame_no));
+  if (framed) rt.units.write(un, frame_line(s, frame_no));
   if (frame_no > 0 || class_no > 0) write_rows(s, rt, un, indexformat);
   if (framed) rt.units.write_line(un, format("(A9)", ":EndFrame"));
   if (frame_no >= no_frames && class_no >= no_classes) {

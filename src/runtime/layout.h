@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/checked_text.h"
 #include "runtime/records.h"
 #include "runtime/text.h"
 
@@ -47,10 +49,17 @@ class Layout {
 
 // One formatted write. Values are given one by one; each record goes to `out` ended by '\n'.
 // `counts` gives the values of the run-time counts <k>, in the order they stand in the layout.
+// Given `flaws`, every number edited is checked and a flawed field noted there (at its offset in
+// `out`); a CheckedText gives its own.
 class LayoutWriter {
  public:
-  LayoutWriter(const Layout& layout, std::string& out, std::span<const int> counts = {});
+  LayoutWriter(const Layout& layout, std::string& out, std::span<const int> counts = {},
+               FieldFlaws* flaws = nullptr);
   LayoutWriter(std::string_view layout, std::string& out, std::span<const int> counts = {})
+      : LayoutWriter(Layout::get(layout), out, counts) {}
+  LayoutWriter(const Layout& layout, CheckedText& out, std::span<const int> counts = {})
+      : LayoutWriter(layout, out.text, counts, &out.flaws) {}
+  LayoutWriter(std::string_view layout, CheckedText& out, std::span<const int> counts = {})
       : LayoutWriter(Layout::get(layout), out, counts) {}
   ~LayoutWriter();  // finishes the write when finish() was not called
   LayoutWriter(const LayoutWriter&) = delete;
@@ -104,9 +113,10 @@ class CompiledLayout {
   std::string_view blank_text() const { return text_; }
   const std::vector<Field>& fields() const { return fields_; }
 
-  // Appends one write of exactly values() numbers to `out`.
-  void append(std::string& out, std::span<const float> values) const;
-  void append(std::string& out, std::span<const std::int32_t> values) const;
+  // Appends one write of exactly values() numbers to `out`, noting flawed fields in `flaws`.
+  void append(std::string& out, std::span<const float> values, FieldFlaws* flaws = nullptr) const;
+  void append(std::string& out, std::span<const std::int32_t> values,
+              FieldFlaws* flaws = nullptr) const;
 
  private:
   std::string text_;
@@ -116,29 +126,34 @@ class CompiledLayout {
 // One write through a compiled layout into `out`: the values go in one by one, or a run of them
 // at once; a value that repeats the one before in a field edited alike reuses its text. Nothing
 // else may be appended to `out` until finish(), which checks that every field got its value.
+// Given `flaws`, every number is checked as LayoutWriter checks it.
 class CompiledWriter {
  public:
   using Field = CompiledLayout::Field;
 
-  CompiledWriter(const CompiledLayout& layout, std::string& out)
-      : next_(layout.fields().data()), end_(next_ + layout.fields().size()) {
-    const std::size_t at = out.size();
+  CompiledWriter(const CompiledLayout& layout, std::string& out, FieldFlaws* flaws = nullptr)
+      : next_(layout.fields().data()),
+        end_(next_ + layout.fields().size()),
+        at_(static_cast<std::int64_t>(out.size())),
+        flaws_(flaws) {
     out.append(layout.blank_text());
-    base_ = out.data() + at;
+    base_ = out.data() + at_;
   }
+  CompiledWriter(const CompiledLayout& layout, CheckedText& out)
+      : CompiledWriter(layout, out.text, &out.flaws) {}
 
   CompiledWriter& operator<<(std::int64_t v) {
-    put(take(), v);
+    put_checked(take(), v);
     return *this;
   }
   CompiledWriter& operator<<(int v) { return *this << static_cast<std::int64_t>(v); }
   CompiledWriter& operator<<(std::int16_t v) { return *this << static_cast<std::int64_t>(v); }
   CompiledWriter& operator<<(float v) {
-    put(take(), v);
+    put_checked(take(), v);
     return *this;
   }
   CompiledWriter& operator<<(double v) {
-    put(take(), v);
+    put_checked(take(), v);
     return *this;
   }
   CompiledWriter& operator<<(std::string_view v) {
@@ -164,14 +179,13 @@ class CompiledWriter {
   template <class T>
   CompiledWriter& put_all(std::span<const T> values) {
     if (values.size() > static_cast<std::size_t>(end_ - next_)) too_many_values();
-    const Field* f = next_;
+    const Field* const first = next_;
     next_ += values.size();
-    for (std::size_t i = 0; i < values.size(); ++i, ++f) {
-      if (i > 0 && f->like_previous && same_bits(values[i], values[i - 1])) {
-        std::memcpy(base_ + f->at, base_ + f[-1].at, static_cast<std::size_t>(f->w));
-      } else {
-        put(*f, values[i]);
-      }
+    // Unchecked, the fields are not asked whether they hold their values.
+    if (!flaws_) {
+      put_run<false>(first, values);
+    } else if (!put_run<true>(first, values)) {
+      note_run(first, values);
     }
     return *this;
   }
@@ -189,10 +203,45 @@ class CompiledWriter {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
   }
   static bool same_bits(std::int32_t a, std::int32_t b) { return a == b; }
-  void put(const Field& f, std::int64_t v);
-  void put(const Field& f, std::int32_t v) { put(f, static_cast<std::int64_t>(v)); }
-  void put(const Field& f, float v);
-  void put(const Field& f, double v);
+  // Puts a run of values into the fields from `first` on; whether every field holds its value,
+  // when `checked`.
+  template <bool checked, class T>
+  bool put_run(const Field* f, std::span<const T> values) {
+    bool all_fit = true, fits = true;
+    for (std::size_t i = 0; i < values.size(); ++i, ++f) {
+      if (i > 0 && f->like_previous && same_bits(values[i], values[i - 1])) {
+        std::memcpy(base_ + f->at, base_ + f[-1].at, static_cast<std::size_t>(f->w));
+      } else if constexpr (checked) {
+        fits = put(*f, values[i]);
+      } else {
+        put(*f, values[i]);
+      }
+      if constexpr (checked) all_fit &= fits;
+    }
+    return all_fit;
+  }
+  // Rare: notes the fields of a run that do not hold their values.
+  template <class T>
+  void note_run(const Field* first, std::span<const T> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const Field& f = first[i];
+      if (!std::isfinite(static_cast<double>(values[i])) || base_[f.at] == '*') note(f, values[i]);
+    }
+  }
+  // The value of a field that does not hold it, noted when numbers are checked.
+  template <class V>
+  void note(const Field& f, V v) {
+    if (flaws_) flaws_->note(at_ + static_cast<std::int64_t>(f.at), v);
+  }
+  template <class V>
+  void put_checked(const Field& f, V v) {
+    if (!put(f, v)) note(f, v);
+  }
+  // A number into its field: whether the field holds it (not asterisks, NaN or Infinity).
+  bool put(const Field& f, std::int64_t v);
+  bool put(const Field& f, std::int32_t v) { return put(f, static_cast<std::int64_t>(v)); }
+  bool put(const Field& f, float v);
+  bool put(const Field& f, double v);
   void put(const Field& f, std::string_view v);
   [[noreturn]] static void too_many_values();
   [[noreturn]] static void too_few_values();
@@ -201,6 +250,8 @@ class CompiledWriter {
   char* base_;
   const Field* next_;
   const Field* end_;
+  std::int64_t at_;  // where the write starts in `out`
+  FieldFlaws* flaws_;
 };
 
 // Rows of `row_values` values written one write each through one compiled layout; a row equal to
@@ -213,25 +264,37 @@ class RowWriter {
   RowWriter(std::string_view layout, std::size_t row_values, std::span<const int> counts = {})
       : layout_(layout, row_values, counts) {}
 
-  void append(std::string& out, std::span<const T> row) {
-    if (!last_text_.empty() && row.size() == last_.size() &&
-        std::equal(row.begin(), row.end(), last_.begin(),
-                   [](T a, T b) { return std::memcmp(&a, &b, sizeof a) == 0; })) {
-      out.append(last_text_);
-      return;
-    }
-    const std::size_t at = out.size();
-    layout_.append(out, row);
-    last_.assign(row.begin(), row.end());
-    last_text_.assign(out, at);
-  }
+  void append(std::string& out, std::span<const T> row) { append(out, row, nullptr); }
+  // The same, noting the flawed fields of the row in the text's flaws.
+  void append(CheckedText& out, std::span<const T> row) { append(out.text, row, &out.flaws); }
 
   const CompiledLayout& layout() const { return layout_; }
 
  private:
+  void append(std::string& out, std::span<const T> row, FieldFlaws* flaws) {
+    const auto at = static_cast<std::int64_t>(out.size());
+    // The flaws of the last row are known when it was checked.
+    if (!last_text_.empty() && (last_checked_ || !flaws) && row.size() == last_.size() &&
+        std::equal(row.begin(), row.end(), last_.begin(),
+                   [](T a, T b) { return std::memcmp(&a, &b, sizeof a) == 0; })) {
+      out.append(last_text_);
+      if (flaws) flaws->add(last_flaws_, at);
+      return;
+    }
+    last_checked_ = flaws != nullptr;
+    last_flaws_.clear();
+    layout_.append(out, row, flaws ? &last_flaws_ : nullptr);
+    last_.assign(row.begin(), row.end());
+    last_text_.assign(out, static_cast<std::size_t>(at));
+    if (flaws) flaws->add(last_flaws_, 0);
+    last_flaws_.shift(-at);
+  }
+
   CompiledLayout layout_;
   std::vector<T> last_;
   std::string last_text_;
+  FieldFlaws last_flaws_;  // at offsets into last_text_
+  bool last_checked_ = false;
 };
 
 // The records of one write, separated by '\n', without a final record end.
@@ -254,6 +317,23 @@ void append_format(std::string& out, std::string_view layout, const A&... values
   LayoutWriter w(layout, out);
   ((w << values), ...);
   w.finish();
+}
+
+// The same into a checked text: its numbers are checked as they are edited.
+template <class... A>
+void append_format(CheckedText& out, std::string_view layout, const A&... values) {
+  LayoutWriter w(layout, out);
+  ((w << values), ...);
+  w.finish();
+}
+
+// The records of one write as a checked text, each ended by '\n': a line bound for a file whose
+// numbers are checked.
+template <class... A>
+CheckedText format_checked(std::string_view layout, const A&... values) {
+  CheckedText out;
+  append_format(out, layout, values...);
+  return out;
 }
 
 // The same, for a layout with run-time counts.

@@ -29,8 +29,13 @@ void check_counts(const Layout& layout, std::span<const int> counts) {
 }  // namespace
 
 struct LayoutWriter::State {
-  State(const Layout& layout, std::string& o, std::span<const int> c)
-      : root(layout.root()), code(root.program.data()), out(o), counts(c), record_start(o.size()) {}
+  State(const Layout& layout, std::string& o, std::span<const int> c, FieldFlaws* f = nullptr)
+      : root(layout.root()),
+        code(root.program.data()),
+        out(o),
+        counts(c),
+        record_start(o.size()),
+        flaws(f) {}
 
   const Node& root;
   const Instr* code;
@@ -41,6 +46,7 @@ struct LayoutWriter::State {
   std::size_t column = 0;  // where the next character goes, from the record start
   bool finished = false;
   std::string scratch;
+  FieldFlaws* flaws;  // where flawed fields are noted, when numbers are checked
   // Set while a CompiledLayout is built: each data descriptor leaves a blank field, recorded here.
   std::vector<CompiledLayout::Field>* holes = nullptr;
 
@@ -130,17 +136,20 @@ struct LayoutWriter::State {
               std::string(what) + " for the " + std::string(1, in.code) + " descriptor");
   }
 
-  // Edits into the record; at the record end (the usual case) straight into `out`.
-  template <class Edit>
-  void edit(int w, Edit&& fn) {
+  // Edits `v` into the record; at the record end (the usual case) straight into `out`.
+  template <class V, class Edit>
+  void edit(int w, V v, Edit&& fn) {
+    const std::size_t where = record_start + column;
+    bool fits;
     if (at_record_end()) {
-      fn(out);
+      fits = fn(out);
       column += static_cast<std::size_t>(w);
     } else {
       scratch.clear();
-      fn(scratch);
+      fits = fn(scratch);
       put(scratch);
     }
+    if (!fits && flaws) flaws->note(static_cast<std::int64_t>(where), v);
   }
 
   // A float stays a float up to the G editing, whose choice of form depends on the kind.
@@ -149,13 +158,13 @@ struct LayoutWriter::State {
     const Instr& in = next_data();
     switch (in.code) {
       case 'F':
-        edit(in.w, [&](std::string& o) { edit_f(o, v, in.w, in.d); });
+        edit(in.w, v, [&](std::string& o) { return edit_f(o, v, in.w, in.d); });
         break;
       case 'E':
-        edit(in.w, [&](std::string& o) { edit_e(o, v, in.w, in.d, in.e); });
+        edit(in.w, v, [&](std::string& o) { return edit_e(o, v, in.w, in.d, in.e); });
         break;
       case 'G':
-        edit(in.w, [&](std::string& o) { edit_g(o, v, in.w, in.d, in.e); });
+        edit(in.w, v, [&](std::string& o) { return edit_g(o, v, in.w, in.d, in.e); });
         break;
       default:
         mismatch(in, "a real value");
@@ -202,8 +211,9 @@ struct LayoutWriter::State {
   }
 };
 
-LayoutWriter::LayoutWriter(const Layout& layout, std::string& out, std::span<const int> counts)
-    : st_(std::make_unique<State>(layout, out, counts)) {
+LayoutWriter::LayoutWriter(const Layout& layout, std::string& out, std::span<const int> counts,
+                           FieldFlaws* flaws)
+    : st_(std::make_unique<State>(layout, out, counts, flaws)) {
   check_counts(layout, counts);
 }
 
@@ -224,7 +234,7 @@ LayoutWriter& LayoutWriter::operator<<(std::int64_t v) {
   State& s = *st_;
   const Instr& in = s.next_data();
   if (in.code != 'I' && in.code != 'G') s.mismatch(in, "an integer");
-  s.edit(in.w, [&](std::string& o) { edit_i(o, v, in.w, in.code == 'I' ? in.d : -1); });
+  s.edit(in.w, v, [&](std::string& o) { return edit_i(o, v, in.w, in.code == 'I' ? in.d : -1); });
   ++s.at.pc;
   return *this;
 }
@@ -263,8 +273,9 @@ CompiledLayout::CompiledLayout(const Layout& layout, std::size_t values,
 namespace {
 
 template <class T>
-void append_all(const CompiledLayout& layout, std::string& out, std::span<const T> values) {
-  CompiledWriter w(layout, out);
+void append_all(const CompiledLayout& layout, std::string& out, std::span<const T> values,
+                FieldFlaws* flaws) {
+  CompiledWriter w(layout, out, flaws);
   w.put_all(values);
   w.finish();
 }
@@ -276,15 +287,17 @@ void append_all(const CompiledLayout& layout, std::string& out, std::span<const 
 
 }  // namespace
 
-void CompiledLayout::append(std::string& out, std::span<const float> values) const {
-  append_all(*this, out, values);
+void CompiledLayout::append(std::string& out, std::span<const float> values,
+                            FieldFlaws* flaws) const {
+  append_all(*this, out, values, flaws);
 }
 
-void CompiledLayout::append(std::string& out, std::span<const std::int32_t> values) const {
-  append_all(*this, out, values);
+void CompiledLayout::append(std::string& out, std::span<const std::int32_t> values,
+                            FieldFlaws* flaws) const {
+  append_all(*this, out, values, flaws);
 }
 
-void CompiledWriter::put(const Field& f, std::int64_t v) {
+bool CompiledWriter::put(const Field& f, std::int64_t v) {
   if (f.code == 'I') return edit_i(base_ + f.at, v, f.w, f.d);
   if (f.code == 'G') return edit_i(base_ + f.at, v, f.w, -1);
   mismatch(f, "an integer");
@@ -292,33 +305,30 @@ void CompiledWriter::put(const Field& f, std::int64_t v) {
 
 namespace {
 
-// A real value (float or double, each edited in its own precision) into its field; false when the
-// field edits no real.
+// A real value (float or double, each edited in its own precision) into its field; whether the
+// field holds it as a number.
 template <class R>
 bool edit_real(char* field, const CompiledLayout::Field& f, R v) {
   switch (f.code) {
     case 'F':
-      edit_f(field, v, f.w, f.d);
-      return true;
+      return edit_f(field, v, f.w, f.d);
     case 'E':
-      edit_e(field, v, f.w, f.d, f.e);
-      return true;
+      return edit_e(field, v, f.w, f.d, f.e);
     case 'G':
-      edit_g(field, v, f.w, f.d, f.e);
-      return true;
+      return edit_g(field, v, f.w, f.d, f.e);
     default:
-      return false;
+      mismatch(f, "a real value");
   }
 }
 
 }  // namespace
 
-void CompiledWriter::put(const Field& f, float v) {
-  if (!edit_real(base_ + f.at, f, v)) mismatch(f, "a real value");
+bool CompiledWriter::put(const Field& f, float v) {
+  return edit_real(base_ + f.at, f, v);
 }
 
-void CompiledWriter::put(const Field& f, double v) {
-  if (!edit_real(base_ + f.at, f, v)) mismatch(f, "a real value");
+bool CompiledWriter::put(const Field& f, double v) {
+  return edit_real(base_ + f.at, f, v);
 }
 
 // Aw: a shorter text right-justified, a longer one cut to its first w characters.

@@ -93,16 +93,19 @@ void fill_blanks(char* field, int w) {
   }
 }
 
-void stars(char* field, int w) {
+// Asterisks over the field: the value does not fit (false, for the editors to return).
+bool stars(char* field, int w) {
   std::memset(field, '*', static_cast<std::size_t>(w));
+  return false;
 }
 
-// `text` right-justified in the field, or asterisks when it does not fit.
-void right_justify(char* field, int w, const char* text, std::size_t len) {
+// `text` right-justified in the field, or asterisks when it does not fit (false).
+bool right_justify(char* field, int w, const char* text, std::size_t len) {
   if (len > static_cast<std::size_t>(w)) return stars(field, w);
   const std::size_t blanks = static_cast<std::size_t>(w) - len;
   fill_blanks(field, static_cast<int>(blanks));
   std::memcpy(field + blanks, text, len);
+  return true;
 }
 
 // NaN and Infinity as gfortran spells them: "NaN" from 3 columns, "Inf" from 3 (4 with the
@@ -127,7 +130,8 @@ bool edit_special(char* field, double v, int w) {
 
 // Writes [-]0.digits followed by the exponent, right-justified in w columns. Without an exponent
 // width the exponent takes "E+dd", or "+ddd" beyond 99; with one it takes "E+" and e digits.
-void put_exponent_form(char* field, int w, bool neg, std::string_view digits, int exp10, int e) {
+// False when it does not fit.
+bool put_exponent_form(char* field, int w, bool neg, std::string_view digits, int exp10, int e) {
   char exp_text[16];
   int exp_len = 0;
   int magnitude = std::abs(exp10);
@@ -171,6 +175,7 @@ void put_exponent_form(char* field, int w, bool neg, std::string_view digits, in
   *p++ = '.';
   std::memcpy(p, digits.data(), digits.size());
   std::memcpy(p + digits.size(), exp_text, static_cast<std::size_t>(exp_len));
+  return true;
 }
 
 // The d significant digits of a (> 0), correctly rounded, and the exponent that makes the value
@@ -236,14 +241,14 @@ bool significant_digits_fast(double a, int d, char* buf, std::string_view& digit
 // Fw.d of a value that a 4-byte real can hold, without the general decimal conversion: such a
 // value has at most 24 significant bits, so v * 10^d (d <= 9, at most 21 more bits) is exact in a
 // double, and rounding it to an integer (ties to even) rounds v at d decimals exactly as the
-// general path does. False when the value is not such a value or not small enough; grids of
-// millions of cells pass through here.
-bool edit_f_single(char* field, double v, int w, int d) {
+// general path does. Grids of millions of cells pass through here.
+enum class SingleEdit { not_single, fits, stars };
+SingleEdit edit_f_single(char* field, double v, int w, int d) {
   constexpr double kLimit = 1.0e15;  // whole digits of the scaled value stay exact below this
-  if (d > 9 || !(std::fabs(v) < kLimit)) return false;
-  if (static_cast<double>(static_cast<float>(v)) != v) return false;
+  if (d > 9 || !(std::fabs(v) < kLimit)) return SingleEdit::not_single;
+  if (static_cast<double>(static_cast<float>(v)) != v) return SingleEdit::not_single;
   const double scaled = std::fabs(v) * kPowersOfTen[static_cast<std::size_t>(d)];
-  if (!(scaled < kLimit)) return false;
+  if (!(scaled < kLimit)) return SingleEdit::not_single;
   // Below 2^52 adding and taking away 2^52 rounds to an integer, ties to even.
   constexpr double kTwo52 = 4503599627370496.0;
   auto n = static_cast<std::uint64_t>((scaled + kTwo52) - kTwo52);
@@ -257,7 +262,7 @@ bool edit_f_single(char* field, double v, int w, int d) {
   len -= drop_zero ? 1 : 0;
   if (len > w) {
     stars(field, w);
-    return true;
+    return SingleEdit::stars;
   }
   fill_blanks(field, w - len);
   // From the right: the decimals, the point, the whole digits and the sign.
@@ -274,13 +279,13 @@ bool edit_f_single(char* field, double v, int w, int d) {
   *--p = '.';
   if (!drop_zero) p = put_digits(p, n);
   if (neg) *--p = '-';
-  return true;
+  return SingleEdit::fits;
 }
 
 }  // namespace
 
-void edit_i(char* field, std::int64_t v, int w, int m) {
-  if (w <= 0) return;
+bool edit_i(char* field, std::int64_t v, int w, int m) {
+  if (w <= 0) return true;
   const std::uint64_t magnitude =
       v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
   const int n = m == 0 && v == 0 ? 0 : digit_count(magnitude);  // Iw.0 writes zero as blanks
@@ -295,16 +300,18 @@ void edit_i(char* field, std::int64_t v, int w, int m) {
     std::memset(p, '0', static_cast<std::size_t>(zeros));
   }
   if (v < 0) *--p = '-';
+  return true;
 }
 
 // The zero before the point is dropped when the field has no room for it, but only when digits
 // follow the point: a lone "." is never written.
-void edit_f(char* field, double v, int w, int d) {
-  if (w <= 0) return;
+bool edit_f(char* field, double v, int w, int d) {
+  if (w <= 0) return true;
   if (std::isfinite(v)) {
-    if (edit_f_single(field, v, w, d)) return;
+    const SingleEdit single = edit_f_single(field, v, w, d);
+    if (single != SingleEdit::not_single) return single == SingleEdit::fits;
   } else if (edit_special(field, v, w)) {
-    return;
+    return false;
   }
   bool neg = std::signbit(v);
   double a = std::fabs(v);
@@ -325,12 +332,12 @@ void edit_f(char* field, double v, int w, int d) {
   if (d == 0) *end++ = '.';
   if (p[0] == '0' && d > 0 && (end - p) + neg > w) ++p;
   if (neg) *--p = '-';
-  right_justify(field, w, p, static_cast<std::size_t>(end - p));
+  return right_justify(field, w, p, static_cast<std::size_t>(end - p));
 }
 
-void edit_e(char* field, double v, int w, int d, int e) {
-  if (w <= 0) return;
-  if (edit_special(field, v, w)) return;
+bool edit_e(char* field, double v, int w, int d, int e) {
+  if (w <= 0) return true;
+  if (edit_special(field, v, w)) return false;
   if (d < 1) return stars(field, w);
   bool neg = std::signbit(v);
   double a = std::fabs(v);
@@ -349,7 +356,7 @@ void edit_e(char* field, double v, int w, int d, int e) {
   } else if (!significant_digits_fast(a, d, buf, digits, exp10)) {
     exp10 = significant_digits(a, d, buf, digits);
   }
-  put_exponent_form(field, w, neg, digits, exp10, e);
+  return put_exponent_form(field, w, neg, digits, exp10, e);
 }
 
 namespace {
@@ -362,9 +369,9 @@ namespace {
 // decimals in w-n columns followed by n blanks (n = 4, or e+2 with an exponent width); zero
 // takes d-1 decimals.
 template <class T>
-void edit_general(char* field, T v, int w, int d, int e) {
-  if (w <= 0) return;
-  if (edit_special(field, static_cast<double>(v), w)) return;
+bool edit_general(char* field, T v, int w, int d, int e) {
+  if (w <= 0) return true;
+  if (edit_special(field, static_cast<double>(v), w)) return false;
   if (d < 1) return stars(field, w);
   T m = std::fabs(v);
   const T r = T(0.5);
@@ -406,19 +413,19 @@ void edit_general(char* field, T v, int w, int d, int e) {
   int n = e > 0 ? e + 2 : 4;
   int fixed_w = w - n;
   if (fixed_w <= 0) return stars(field, w);
-  edit_f(field, static_cast<double>(v), fixed_w, decimals);
-  if (field[0] == '*') return stars(field, w);
+  if (!edit_f(field, static_cast<double>(v), fixed_w, decimals)) return stars(field, w);
   std::memset(field + fixed_w, ' ', static_cast<std::size_t>(n));
+  return true;
 }
 
 }  // namespace
 
-void edit_g(char* field, double v, int w, int d, int e) {
-  edit_general(field, v, w, d, e);
+bool edit_g(char* field, double v, int w, int d, int e) {
+  return edit_general(field, v, w, d, e);
 }
 
-void edit_g(char* field, float v, int w, int d, int e) {
-  edit_general(field, v, w, d, e);
+bool edit_g(char* field, float v, int w, int d, int e) {
+  return edit_general(field, v, w, d, e);
 }
 
 }  // namespace zel

@@ -4,7 +4,8 @@
 // Infinity spelled as gfortran spells them, and a value too wide for its field shown as asterisks.
 //
 // Each function writes exactly w characters (none when w is 0 or less): the first form at
-// `field`, which must have room for them, the second at the end of `out`.
+// `field`, which must have room for them, the second at the end of `out`. It returns whether the
+// field holds the value as a number: false for asterisks and for NaN and Infinity.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,13 @@
 
 namespace zel {
 
-void edit_i(char* field, std::int64_t v, int w, int m = -1);   // Iw, Iw.m
-void edit_f(char* field, double v, int w, int d);              // Fw.d
-void edit_e(char* field, double v, int w, int d, int e = -1);  // Ew.d, Ew.dEe
-void edit_g(char* field, double v, int w, int d, int e = -1);  // Gw.d, Gw.dEe
+bool edit_i(char* field, std::int64_t v, int w, int m = -1);   // Iw, Iw.m
+bool edit_f(char* field, double v, int w, int d);              // Fw.d
+bool edit_e(char* field, double v, int w, int d, int e = -1);  // Ew.d, Ew.dEe
+bool edit_g(char* field, double v, int w, int d, int e = -1);  // Gw.d, Gw.dEe
 // G of a 4-byte real: gfortran picks fixed or exponent form with single-precision bounds, so a
 // float must not be widened to double before it reaches here.
-void edit_g(char* field, float v, int w, int d, int e = -1);
+bool edit_g(char* field, float v, int w, int d, int e = -1);
 
 namespace detail {
 // Room for w more characters at the end of `out`; null when w is 0 or less.
@@ -30,20 +31,25 @@ inline char* grow(std::string& out, int w) {
 }
 }  // namespace detail
 
-inline void edit_i(std::string& out, std::int64_t v, int w, int m = -1) {
-  if (char* f = detail::grow(out, w)) edit_i(f, v, w, m);
+inline bool edit_i(std::string& out, std::int64_t v, int w, int m = -1) {
+  char* f = detail::grow(out, w);
+  return !f || edit_i(f, v, w, m);
 }
-inline void edit_f(std::string& out, double v, int w, int d) {
-  if (char* f = detail::grow(out, w)) edit_f(f, v, w, d);
+inline bool edit_f(std::string& out, double v, int w, int d) {
+  char* f = detail::grow(out, w);
+  return !f || edit_f(f, v, w, d);
 }
-inline void edit_e(std::string& out, double v, int w, int d, int e = -1) {
-  if (char* f = detail::grow(out, w)) edit_e(f, v, w, d, e);
+inline bool edit_e(std::string& out, double v, int w, int d, int e = -1) {
+  char* f = detail::grow(out, w);
+  return !f || edit_e(f, v, w, d, e);
 }
-inline void edit_g(std::string& out, double v, int w, int d, int e = -1) {
-  if (char* f = detail::grow(out, w)) edit_g(f, v, w, d, e);
+inline bool edit_g(std::string& out, double v, int w, int d, int e = -1) {
+  char* f = detail::grow(out, w);
+  return !f || edit_g(f, v, w, d, e);
 }
-inline void edit_g(std::string& out, float v, int w, int d, int e = -1) {
-  if (char* f = detail::grow(out, w)) edit_g(f, v, w, d, e);
+inline bool edit_g(std::string& out, float v, int w, int d, int e = -1) {
+  char* f = detail::grow(out, w);
+  return !f || edit_g(f, v, w, d, e);
 }
 
 }  // namespace zel

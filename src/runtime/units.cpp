@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "runtime/stop.h"
 #include "runtime/text.h"
@@ -91,15 +92,23 @@ class Unit : public RecordSource {
     return static_cast<std::int64_t>(st.st_size);
   }
 
-  bool write(std::string_view text) {
+  // Appends to the write buffer; false when the file may not be written.
+  bool append(std::string_view text) {
     std::string* b = buffer();
     if (!b) return false;
     b->append(text);
-    return commit();
+    return true;
+  }
+  bool append(const CheckedText& text) {
+    CheckedText* b = checked_buffer();
+    if (!b) return false;
+    b->append(text);
+    return true;
   }
 
-  // The write buffer, after the switch to writing; null when the file may not be written.
-  std::string* buffer() {
+  // The write buffer, after the switch to writing; null when the file may not be written. The
+  // flaws of its fields lie at offsets into its text.
+  CheckedText* checked_buffer() {
     if (read_only_) {
       errno = EACCES;
       return nullptr;
@@ -110,23 +119,52 @@ class Unit : public RecordSource {
     }
     return &wbuf_;
   }
+  std::string* buffer() {
+    CheckedText* b = checked_buffer();
+    return b ? &b->text : nullptr;
+  }
 
-  bool commit() { return wbuf_.size() < kBlock || flush(); }
+  bool commit() { return wbuf_.text.size() < kBlock || flush(); }
 
+  // Writes the buffer out. A value that is not finite never reaches the file, even where no stop
+  // reports it (see settle_flaws); the fields of asterisks go into the file's account.
   bool flush() {
+    cut_at_not_finite();
+    account_stars();
+    std::string& text = wbuf_.text;
     std::size_t done = 0;
-    while (done < wbuf_.size()) {
-      ssize_t n = ::write(fd_, wbuf_.data() + done, wbuf_.size() - done);
+    while (done < text.size()) {
+      ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        wbuf_.clear();  // what cannot be written is reported now, and only once
+        wbuf_.text.clear();  // what cannot be written is reported now, and only once
         return false;
       }
       done += static_cast<std::size_t>(n);
+      wstart_ += n;
     }
-    wbuf_.clear();
+    text.clear();
     return true;
   }
+
+  // A value that is not finite in the buffer: the buffer is cut at the start of its line, the
+  // lines before it are written, and the text that stops the run is returned, naming the file and
+  // the place of the value.
+  std::optional<std::string> settle_flaws() {
+    std::optional<std::string> stop = cut_at_not_finite();
+    if (stop) flush();  // the lines before it; the stop is the failure to report
+    return stop;
+  }
+
+  // Before a commit: only a value that is not finite needs settling at once.
+  std::optional<std::string> settle_for_commit() {
+    if (!wbuf_.flaws.first_not_finite()) return std::nullopt;
+    return settle_flaws();
+  }
+
+  // The line that reports the fields of asterisks of the file, once it is closed; empty when
+  // there are none.
+  const std::string& star_notice() const { return star_notice_; }
 
   bool rewind() {
     const bool flushed = flush();
@@ -142,6 +180,7 @@ class Unit : public RecordSource {
   bool close(bool keep) {
     if (fd_ < 0) return true;
     bool ok = flush();
+    if (ok && keep && stars_ > 0) star_notice_ = describe_stars();
     int error = ok ? 0 : errno;
     if (::close(fd_) != 0 && ok) {
       ok = false;
@@ -180,14 +219,82 @@ class Unit : public RecordSource {
     return left < 0 ? 1 : std::min(kBlock, static_cast<std::size_t>(left) + 1);
   }
 
+  // "Warning: new_shd.r2c holds 12 fields of asterisks, values too wide for their fields; the
+  // first at line 71, column 3733, for the value 1000986".
+  std::string describe_stars() const {
+    const std::string where = place_of(first_star_->at) + ", for the value " + first_star_->value;
+    const std::string head = "Warning: " + name_ + " holds " + std::to_string(stars_);
+    if (stars_ == 1)
+      return head + " field of asterisks, a value too wide for its field, at " + where;
+    return head + " fields of asterisks, values too wide for their fields; the first at " + where;
+  }
+
+  // Cuts the buffer at the start of the line of its first value that is not finite, if it has
+  // one, and returns the text that stops the run there.
+  std::optional<std::string> cut_at_not_finite() {
+    const std::optional<FieldFlaw> bad = wbuf_.flaws.first_not_finite();
+    if (!bad) return std::nullopt;
+    const std::string place = place_of(wstart_ + bad->at);
+    const std::size_t line_end = wbuf_.text.rfind('\n', static_cast<std::size_t>(bad->at));
+    const std::size_t kept = line_end == std::string::npos ? 0 : line_end + 1;
+    wbuf_.text.resize(kept);
+    wbuf_.flaws.cut(static_cast<std::int64_t>(kept));
+    return "Program aborted: a value that is not a finite number (" + bad->value +
+           ") would be written to " + name_ + " at " + place;
+  }
+
+  // The fields of asterisks of the buffer, counted for the file, the first kept at its file
+  // position.
+  void account_stars() {
+    const FieldFlaws& flaws = wbuf_.flaws;
+    if (flaws.stars() == 0) return;
+    if (stars_ == 0)
+      first_star_ = FieldFlaw{wstart_ + flaws.first_star()->at, flaws.first_star()->value};
+    stars_ += flaws.stars();
+    wbuf_.flaws.clear();
+  }
+
+  // "line 12, column 5" of the byte at file position `at`, which the file or the write buffer
+  // holds; "byte 812" when the file cannot be read back (a device or a pipe).
+  std::string place_of(std::int64_t at) const {
+    std::int64_t lines = 0, line_start = 0;
+    auto scan = [&](const char* p, std::size_t n, std::int64_t base) {
+      for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', p + n - q)));) {
+        ++lines;
+        ++q;
+        line_start = base + (q - p);
+      }
+    };
+    const std::int64_t in_file = std::min(at, wstart_);
+    std::string block;
+    for (std::int64_t done = 0; done < in_file;) {
+      block.resize(static_cast<std::size_t>(std::min<std::int64_t>(kBlock, in_file - done)));
+      const ssize_t n = regular_ ? ::pread(fd_, block.data(), block.size(), done) : -1;
+      if (n <= 0) return "byte " + std::to_string(at + 1);
+      scan(block.data(), static_cast<std::size_t>(n), done);
+      done += n;
+    }
+    if (at > wstart_) {
+      const auto buffered = static_cast<std::int64_t>(wbuf_.text.size());
+      scan(wbuf_.text.data(), static_cast<std::size_t>(std::min(at - wstart_, buffered)), wstart_);
+    }
+    return "line " + std::to_string(lines + 1) + ", column " + std::to_string(at - line_start + 1);
+  }
+
   // Cuts the file at the position after the last record read, where the next write goes. A
-  // device or a pipe has no position to cut at: writes simply go to it.
+  // device or a pipe has no position to cut at: writes simply go to it. What the file held from
+  // there on leaves its account of fields.
   bool truncate_here() {
     off_t pos = offset_ + static_cast<off_t>(rpos_);
     rbuf_.clear();
     rpos_ = 0;
     offset_ = pos;
     eof_ = true;
+    wstart_ = pos;
+    if (first_star_ && first_star_->at >= pos) {
+      stars_ = 0;
+      first_star_.reset();
+    }
     if (!regular_) return true;
     return ::ftruncate(fd_, pos) == 0 && ::lseek(fd_, pos, SEEK_SET) == pos;
   }
@@ -197,11 +304,17 @@ class Unit : public RecordSource {
   int fd_;
   bool read_only_;
   bool regular_ = false;
-  std::string rbuf_, wbuf_;
+  std::string rbuf_;
+  CheckedText wbuf_;
+  std::int64_t wstart_ = 0;  // the file position of the write buffer's first byte
   std::size_t rpos_ = 0;
   off_t offset_ = 0;
   bool eof_ = false;
   bool writing_ = false;
+  // The fields of asterisks written to the file: how many, and the first at its file position.
+  std::int64_t stars_ = 0;
+  std::optional<FieldFlaw> first_star_;
+  std::string star_notice_;
 };
 
 namespace {
@@ -213,6 +326,17 @@ std::string write_failure_text(const Unit& u) {
 
 [[noreturn]] void write_failure(const Unit& u) {
   stop_io(write_failure_text(u));
+}
+
+// Settles the flaws of the unit's buffer, ending the run at a value that is not finite.
+void settle_or_stop(Unit& u) {
+  if (std::optional<std::string> stop = u.settle_flaws()) stop_run(*stop);
+}
+
+// Commits the unit's buffer, settling its flaws first as far as the commit needs.
+void commit_or_fail(Unit& u) {
+  if (std::optional<std::string> stop = u.settle_for_commit()) stop_run(*stop);
+  if (!u.commit()) write_failure(u);
 }
 
 }  // namespace
@@ -267,12 +391,29 @@ void UnitTable::close(int unit, bool keep) {
   if (it == units_.end()) return;
   std::unique_ptr<Unit> u = std::move(it->second);
   units_.erase(it);
-  if (!u->close(keep)) write_failure(*u);
+  settle_or_stop(*u);
+  const bool closed = u->close(keep);
+  keep_star_notice(*u);
+  if (!closed) write_failure(*u);
+}
+
+void UnitTable::keep_star_notice(const Unit& u) {
+  std::erase_if(star_notices_, [&](const auto& n) { return n.first == u.name(); });
+  if (!u.star_notice().empty()) star_notices_.emplace_back(u.name(), u.star_notice());
+}
+
+std::string UnitTable::star_notices() const {
+  std::string lines;
+  for (const auto& [name, notice] : star_notices_) (lines += notice) += '\n';
+  if (!lines.empty()) lines.pop_back();
+  return lines;
 }
 
 void UnitTable::rewind(int unit) {
   auto it = units_.find(unit);
-  if (it != units_.end() && !it->second->rewind()) write_failure(*it->second);
+  if (it == units_.end()) return;
+  settle_or_stop(*it->second);
+  if (!it->second->rewind()) write_failure(*it->second);
 }
 
 bool UnitTable::is_open(int unit) const {
@@ -336,34 +477,47 @@ Unit& UnitTable::unit_for_write(int unit) {
 
 void UnitTable::write(int unit, std::string_view text) {
   Unit& u = unit_for_write(unit);
-  if (!u.write(text)) write_failure(u);
+  if (!u.append(text)) write_failure(u);
+  commit_or_fail(u);
+}
+
+void UnitTable::write(int unit, const CheckedText& text) {
+  Unit& u = unit_for_write(unit);
+  if (!u.append(text)) write_failure(u);
+  commit_or_fail(u);
 }
 
 std::string& UnitTable::buffer(int unit) {
+  return checked_buffer(unit).text;
+}
+
+CheckedText& UnitTable::checked_buffer(int unit) {
   Unit& u = unit_for_write(unit);
-  std::string* b = u.buffer();
+  CheckedText* b = u.checked_buffer();
   if (!b) write_failure(u);
   return *b;
 }
 
 void UnitTable::commit(int unit) {
-  Unit& u = unit_for_write(unit);
-  if (!u.commit()) write_failure(u);
+  commit_or_fail(unit_for_write(unit));
 }
 
 int UnitTable::try_write_line(int unit, std::string_view record) {
   Unit& u = unit_for_write(unit);
-  if (u.write(record) && u.write("\n") && u.flush()) return 0;
+  settle_or_stop(u);
+  if (u.append(record) && u.append("\n") && u.flush()) return 0;
   return errno != 0 ? errno : EIO;
 }
 
 void UnitTable::write_line(int unit, std::string_view record) {
   Unit& u = unit_for_write(unit);
-  if (!u.write(record) || !u.write("\n")) write_failure(u);
+  if (!u.append(record) || !u.append("\n")) write_failure(u);
+  commit_or_fail(u);
 }
 
 void UnitTable::flush_all() {
   for (auto& [n, u] : units_) {
+    settle_or_stop(*u);
     if (!u->flush()) write_failure(*u);
   }
 }
@@ -371,7 +525,10 @@ void UnitTable::flush_all() {
 std::string UnitTable::close_every_unit() {
   std::string failure;
   for (auto& [n, u] : units_) {
+    const std::optional<std::string> stop = u->settle_flaws();
+    if (stop && failure.empty()) failure = *stop;
     if (!u->close(true) && failure.empty()) failure = write_failure_text(*u);
+    keep_star_notice(*u);
   }
   units_.clear();
   return failure;

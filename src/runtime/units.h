@@ -9,7 +9,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "runtime/checked_text.h"
 #include "runtime/records.h"
 
 namespace zel {
@@ -60,10 +63,16 @@ class UnitTable {
 
   // Writes `text`, which holds whole records each ended by '\n'.
   void write(int unit, std::string_view text);
+  // The same for a text whose numbers were checked as they were edited (the files that other
+  // programs read are written so). A value that is not finite ends the run before it reaches the
+  // file, naming the file and the place; the lines before it are written. Fields of asterisks
+  // are counted, for star_notices().
+  void write(int unit, const CheckedText& text);
   // The write buffer of `unit`, for records formatted in place: append whole records to it, then
-  // call commit(unit), which hands the buffer to the file once it holds a block. The reference
-  // holds until the next operation on the unit.
+  // call commit(unit), which settles the flaws of its fields as write() does and hands the buffer
+  // to the file once it holds a block. The reference holds until the next operation on the unit.
   std::string& buffer(int unit);
+  CheckedText& checked_buffer(int unit);
   void commit(int unit);
   // Writes one record (which may itself hold several records separated by '\n').
   void write_line(int unit, std::string_view record);
@@ -76,12 +85,19 @@ class UnitTable {
   void flush_all();
   void close_all();
 
+  // One line for each file closed so far that holds fields of asterisks: how many, and the place
+  // and value of the first ("Warning: new_shd.r2c holds 3 fields of asterisks, ...").
+  // Lines are separated by '\n'; empty when no file holds such fields.
+  std::string star_notices() const;
+
  private:
   IoStatus open_file(int unit, std::string_view name, FileStatus status, bool read_only_allowed,
                      std::string* message);
   Unit& unit_for_write(int unit);
   std::string close_every_unit();
+  void keep_star_notice(const Unit& u);
   std::map<int, std::unique_ptr<Unit>> units_;
+  std::vector<std::pair<std::string, std::string>> star_notices_;  // by file name
 };
 
 // "unit 99, file zel_responses.txt" for the error messages of the unit layer.

@@ -127,6 +127,31 @@ std::vector<Ending> endings() {
        kSmallTyped, 1,
        "Program aborted: :elevConversion times the elevation of the cell at row 2, column 2 of "
        "dora.map is not a finite number\n"},
+      {"map values whose products overflow",
+       [] {
+         write_small(
+             {.map = map_fixture_with("ensim_4x3.map", {{":xDelta 1000.0", ":xDelta 1e-23"},
+                                                        {":yDelta 1000.0", ":yDelta 1e-23"}})});
+       },
+       kSmallTyped, 1,
+       "Program aborted: :xDelta and :yDelta of dora.map give the cell at row 1, column 1 an area "
+       "of zero or less\n"},
+      {"map values whose products overflow",
+       [] {
+         write_small({.map = map_fixture_with(
+                          "ensim_4x3.map", {{":contourInterval 10.0", ":contourInterval 3e38"}})});
+       },
+       kSmallTyped, 1,
+       "Program aborted: :contourInterval times the contour crossings of the cell at row 3, column "
+       "1 of dora.map gives an internal slope that is not a finite number\n"},
+      {"a header impervious percentage above 100",
+       [] {
+         write_small({.map = map_fixture_with("ensim_4x3.map",
+                                              {{":imperviousArea 5.0", ":imperviousArea 1000"}})});
+       },
+       kSmallTyped, 1,
+       "Program aborted: :imperviousArea in the header of dora.map gives an impervious percentage "
+       "above 100\n"},
       {"a side file that cannot be used",
        [] {
          write_small({});
@@ -135,6 +160,14 @@ std::vector<Ending> endings() {
        kSmallTyped, 1,
        "Program aborted: SubBasinImpPc.txt data line 2 gives sub-basin 2 an impervious percentage "
        "outside 0..100\n"},
+      {"a side file that cannot be used",
+       [] {
+         write_small({.answers = kNcaAnswers});
+         write_file("nca.r2s",
+                    test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
+         write_file("nca.r2s", with_line("nca.r2s", ":xDelta", ":xDelta nan"));
+       },
+       kSmallTyped, 1, "Program aborted: the value of :xDelta in nca.r2s is not a finite number\n"},
       {"an input whose name is one of the files the run writes",
        [] {
          write_small({.answers = {{2, "map_file_name                 new_shd.r2c"},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/answers_file.h"
+#include "support/example_set_up.h"
 #include "support/not_finite_words.h"
 #include "support/run_zel.h"
 #include "support/strings.h"
@@ -278,6 +279,77 @@ TEST(NonFiniteRun, ANumberThatIsNotFiniteIsRefusedAndNeverWritten) {
       EXPECT_EQ(test::line_not_finite(test::read_file(name)), "") << name;
     }
   }
+}
+
+// Finite values too wide for their fields fill them with asterisks, as the layouts give it, and the
+// run goes on; standard error then names each file that other programs read and that holds such
+// fields, with their count and the first place and its value. The run log keeps its asterisks
+// without a word.
+TEST(NonFiniteRun, FieldsOfAsterisksInTheFilesThatProgramsReadAreNamedAtTheEnd) {
+  struct Asterisks {
+    const char* name;
+    Changes map, dem;
+    std::string err;
+  };
+  const std::vector<Asterisks> cases = {
+      {"cells of five centimetres, whose slopes are steep",
+       {{":xDelta 1000.0\n:yDelta 1000.0", ":xDelta 0.05\n:yDelta 0.05"}},
+       {},
+       "Warning: new_format.shd holds 9 fields of asterisks, values too wide for their fields; the "
+       "first at line 34, column 41, for the value 141.42271\n"
+       "Warning: old_format.shd holds 9 fields of asterisks, values too wide for their fields; the "
+       "first at line 5, column 36, for the value 141.42271\n"
+       "Warning: new_shd.r2c holds 18 fields of asterisks, values too wide for their fields; the "
+       "first at line 81, column 2, for the value 200\n"},
+      {"elevations converted to very large numbers",
+       {{":elevConversion 1.0", ":elevConversion 100000"}},
+       {},
+       "Warning: new_format.shd holds 19 fields of asterisks, values too wide for their fields; "
+       "the first at line 34, column 41, for the value 707.1136\n"
+       "Warning: old_format.shd holds 19 fields of asterisks, values too wide for their fields; "
+       "the first at line 5, column 36, for the value 707.1136\n"
+       "Warning: new_shd.r2c holds 19 fields of asterisks, values too wide for their fields; the "
+       "first at line 81, column 2, for the value 1000\n"},
+      {"a contour interval too wide for the headers",
+       {{":contourInterval 10.0", ":contourInterval 1e8"}},
+       {},
+       "Warning: new_format.shd holds 10 fields of asterisks, values too wide for their fields; "
+       "the first at line 21, column 21, for the value 100000000\n"
+       "Warning: old_format.shd holds 1 field of asterisks, a value too wide for its field, at "
+       "line 2, column 11, for the value 100000000\n"
+       "Warning: new_shd.r2c holds 10 fields of asterisks, values too wide for their fields; the "
+       "first at line 14, column 21, for the value 100000000\n"},
+      {"a DEM that reaches 100000",
+       {},
+       {{"46 47 41 42", "46 100000 41 42"}},
+       "Warning: elv_max.r2c holds 1 field of asterisks, a value too wide for its field, at line "
+       "37, column 2, for the value 100000\n"},
+  };
+  for (const Asterisks& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::write_file("dora.map", changed(test::map_fixture("ensim_4x3.map"), c.map));
+    test::write_file("dem.r2s", changed(kDem, c.dem));
+    test::write_file("nca.r2s",
+                     test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
+    test::write_file("zel_responses.txt", answers());
+    const test::RunResult r = test::run_zel("\ny\n" + test::repeated("n\n", 200));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+
+  // A river parameter of the parameter file too wide for the channel-parameter grid.
+  test::TempDir dir;
+  test::write_example_inputs();
+  test::write_file(
+      "dora_par.csv",
+      changed(test::example_file("dora_par.csv"),
+              {{":r2n,                    0.045,", ":r2n,                    10.0,"}}));
+  const test::RunResult r = test::run_zel(test::example_console_answers());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "Warning: new_ch_par.r2c holds 2078 fields of asterisks, values too wide for their "
+            "fields; the first at line 204, column 62, for the value 10\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,19 @@ TEST(ChannelParameters, ARowOfMoreThan999CellsContinuesOnTheNextLine) {
   EXPECT_EQ(l[48], "  0.100E-04  0.100E-04" + test::repeated("  0.000E+00", 997));
   EXPECT_EQ(l[49], "  0.000E+00 ");   // the record ends before the next value's field
   EXPECT_EQ(l[50].size(), 999u * 6);  // the Pwr frame
+}
+
+// A parameter that is not finite stops the run before it reaches the grid, naming the file and
+// the place of the value; the file ends with the row before it.
+TEST(ChannelParameters, AValueThatIsNotFiniteStopsTheRunNamingItsPlace) {
+  Fixture f;
+  set_basin(f.s);
+  f.s.AA3(5) = std::numeric_limits<float>::quiet_NaN();
+  test::expect_stop([&] { write_channel_parameters(f.s, f.rt); }, Ending::failure,
+                    "Program aborted: a value that is not a finite number (NaN) would be written "
+                    "to new_ch_par.r2c at line 68, column 24");
+  f.rt.units.close_all();
+  EXPECT_FALSE(test::contains(read_file("new_ch_par.r2c"), "NaN"));
 }
 
 TEST(ChannelParameters, NothingWithoutAParameterFile) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "generator/phases.h"
 #include "runtime/runtime.h"
 #include "support/state_fixture.h"
+#include "support/stops.h"
 #include "support/strings.h"
 
 namespace zel {
@@ -104,6 +107,31 @@ TEST(ElevationGrids, CarryTheKeptWindowOnly) {
           fit(":yCount", 20) + std::string(15, ' ') + "2", fit(":Projection", 20) + "CARTESIAN "}) {
       EXPECT_TRUE(test::contains(file, "\n" + line + "\n")) << line;
     }
+  }
+}
+
+// A value that is not finite stops the run before it reaches a grid, in a row or in the header.
+TEST(ElevationGrids, AValueThatIsNotFiniteStopsTheRunNamingTheGridAndItsPlace) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::function<void(ModelState&)> spoil;
+    std::string stop;
+  };
+  const std::vector<Case> cases = {
+      {"a largest elevation", [&](ModelState& s) { s.ELV_MAX(2, 3) = nan; },
+       "(NaN) would be written to elv_max.r2c at line 35, column 20"},
+      {"the origin", [&](ModelState& s) { s.xorigin = -std::numeric_limits<float>::infinity(); },
+       "(-Infinity) would be written to elv_means.r2c at line 18, column 21"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    set_map(f.s, 3, 2);
+    for (Array2<float>* a : {&f.s.ELV_DEM, &f.s.ELV_MAX, &f.s.OUTARRAY}) a->allocate(2, 3);
+    c.spoil(f.s);
+    test::expect_stop([&] { write_elevation_grids(f.s, f.rt); }, Ending::failure,
+                      "Program aborted: a value that is not a finite number " + c.stop);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "generator/phases.h"
 #include "runtime/freeform.h"
 #include "support/midnight_clock.h"
+#include "support/not_finite_words.h"
 #include "support/state_fixture.h"
 #include "support/stops.h"
 #include "support/strings.h"
@@ -328,7 +329,8 @@ TEST(ShdFile, AFileThatCannotBeOpenedStopsTheRun) {
 }
 
 // Slopes of 0 or below in basin cells of the window start the question; a cell outside the basin
-// and a slope that is not a number do not. Only a lower-case y replaces them by the minimum slope.
+// does not. Only a lower-case y replaces them by the minimum slope. (A slope that is not a number
+// never gets this far: the tables before the file refuse it.)
 TEST(ShdFile, SlopesOfZeroOrBelowInTheBasinAskToTakeTheMinimumSlope) {
   const std::string question = lines(
       {"", " -ve slopes found", " You must fix the drainage directions &/or elevations",
@@ -354,13 +356,12 @@ TEST(ShdFile, SlopesOfZeroOrBelowInTheBasinAskToTakeTheMinimumSlope) {
     s.SLOPE_2D(2, 2) = -0.0075f;
     s.SLOPE_2D(2, 3) = 0.0f;
     s.SLOPE_2D(1, 4) = -0.5f;  // the outlet, outside the basin
-    s.SLOPE_2D(3, 3) = std::numeric_limits<float>::quiet_NaN();
     r.run();
     const std::vector<Frame> frames = frames_of(r.file());
     ASSERT_GE(frames.size(), 5u);
     EXPECT_EQ(frames[4].rows[0], "  0.0000000  0.0000000 -0.5000000  0.0000000 ");
     EXPECT_EQ(frames[4].rows[1], c.second_row);
-    EXPECT_EQ(frames[4].rows[2], "  0.0050000        NaN  0.0100000  0.0000000 ");
+    EXPECT_EQ(frames[4].rows[2], "  0.0050000  0.0100000  0.0100000  0.0000000 ");
     const std::string shown = r.con.shown();
     EXPECT_TRUE(contains(shown, frame_lines(4) + question + (c.settled ? settled : "") +
                                     list_line(" frame= ", 5, " written")))
@@ -371,6 +372,67 @@ TEST(ShdFile, SlopesOfZeroOrBelowInTheBasinAskToTakeTheMinimumSlope) {
   outside_the_basin.s.SLOPE_2D(1, 4) = -0.5f;
   outside_the_basin.run();
   EXPECT_FALSE(contains(outside_the_basin.con.shown(), "-ve slopes"));
+}
+
+// A value that is not finite, whatever path it came by, never reaches the tables or the watershed
+// file: the run stops naming the file, the line and the column of its field, and the file ends
+// with the line before.
+TEST(ShdFile, AValueThatIsNotFiniteStopsTheRunNamingTheFileAndItsPlace) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(ModelState&)> spoil;
+    std::string stop;
+  };
+  const std::vector<Case> cases = {
+      {"a channel slope", [&](ModelState& s) { s.SLOPE_2D(3, 3) = nan; },
+       "(NaN) would be written to new_format.shd at line 34, column 41"},
+      {"a class fraction", [&](ModelState& s) { s.ACLASS_3D(2, 4, 2) = -inf; },
+       "(-Infinity) would be written to new_format.shd at line 38, column 111"},
+      {"the cell width", [&](ModelState& s) { s.xdelta = nan; },
+       "(NaN) would be written to new_format.shd at line 11, column 21"},
+      {"a fetch", [&](ModelState& s) { s.FETCH_2D(2, 3, 4) = inf; },
+       "(Infinity) would be written to new_shd.r2c at line 127, column 11"},
+      {"the drainage areas of the watershed file",
+       [&](ModelState& s) {
+         s.nca_flag = true;
+         s.DA_NCA_2D.fill(nan);
+       },
+       "(NaN) would be written to new_shd.r2c at line 74, column 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileRun r;
+    c.spoil(r.s);
+    test::expect_stop([&] { r.run(); }, Ending::failure,
+                      "Program aborted: a value that is not a finite number " + c.stop);
+    // The other table may hold the value too: the close cuts it off there as well.
+    test::caught_stop([&] { r.rt.units.close_all(); });
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(test::line_not_finite(read_file(name)), "") << name;
+    }
+  }
+}
+
+// Values too wide for their fields fill them with asterisks and the run goes on; each file names
+// its fields of asterisks once it is closed: a rank beyond the five columns of the tables, a
+// slope of 250 beyond F10.7.
+TEST(ShdFile, FieldsOfAsterisksAreNamedForEachFile) {
+  FileRun r;
+  r.s.NEWRANK(2) = 123456;
+  r.s.SLOPE_2D(3, 3) = 250.0f;
+  r.run();
+  r.rt.units.close_all();
+  EXPECT_EQ(
+      r.rt.units.star_notices(),
+      "Warning: new_format.shd holds 2 fields of asterisks, values too wide for their fields; "
+      "the first at line 34, column 1, for the value 123456\n"
+      "Warning: old_format.shd holds 2 fields of asterisks, values too wide for their fields; "
+      "the first at line 6, column 1, for the value 123456\n"
+      "Warning: new_shd.r2c holds 1 field of asterisks, a value too wide for its field, at "
+      "line 84, column 13, for the value 250");
 }
 
 // Ranks and links take 5 columns up to 9999 kept grids, 6 beyond.

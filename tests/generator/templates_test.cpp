@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,6 +131,19 @@ TEST(Templates, KzrSpecThatCannotBeOpenedEndsTheRun) {
   EXPECT_FALSE(std::filesystem::exists("fort.99"));
   EXPECT_FALSE(std::filesystem::exists("new.pdl"));
   EXPECT_EQ(f.con.shown(), "  unable to open a new kzr_spec.new file\n");
+}
+
+// A coordinate that is not finite stops the run before it reaches new.pdl.
+TEST(Templates, NewPdlRefusesACoordinateThatIsNotFinite) {
+  StateFixture f("\n");
+  set_trimmed_utm_grid(f.s);
+  f.s.xdelta = std::numeric_limits<float>::infinity();
+  test::expect_stop([&] { write_templates(f.s, f.rt); }, Ending::failure,
+                    "Program aborted: a value that is not a finite number (Infinity) would be "
+                    "written to new.pdl at line 7, column 21");
+  f.rt.units.close_all();
+  const std::string pdl = read_file("new.pdl");
+  EXPECT_TRUE(pdl.ends_with("\n:Zone               17        \n#\n")) << pdl;
 }
 
 TEST(Templates, NewPdlThatCannotBeOpenedStopsTheRun) {

@@ -286,12 +286,11 @@ TEST(WriteR2c, TestsTheNameInItsCaseAndAnyUnitConversionButZero) {
   Fixture f;
   set_record(f.s);
   f.s.name = "snow water equivalent";
-  f.s.unitconv = std::numeric_limits<float>::quiet_NaN();
+  f.s.unitconv = -0.5f;
   write_single_grid(f);
   const std::string file = file_of(f, "elv_means.r2c");
   EXPECT_EQ(file.find(":InitHeatDeficit"), std::string::npos);
-  EXPECT_TRUE(
-      test::contains(file, "\n" + fit(":UnitConversion", 20) + std::string(13, ' ') + "NaN\n"));
+  EXPECT_TRUE(test::contains(file, "\n" + fit(":UnitConversion", 20) + "       -0.500000\n"));
 }
 
 // No row for a count of 0; an empty line per row of no columns; a row of more than 9999 values

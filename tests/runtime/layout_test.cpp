@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -325,6 +326,86 @@ TEST(CompiledLayout, RefusesWhatItCannotWrite) {
   const float one[] = {1.0f};
   EXPECT_THROW(CompiledLayout("(F5.1)", 2).append(out, one), std::logic_error);
   EXPECT_THROW(CompiledLayout("(<k>I3)", 1), std::logic_error) << "a missing run-time count";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checked writes: the fields filled with asterisks and the values that are not finite, each at
+// its offset into the text.
+
+std::string flaws_of(const FieldFlaws& f) {
+  std::string d = std::to_string(f.stars()) + " stars";
+  if (f.first_star())
+    d += ", first at " + std::to_string(f.first_star()->at) + ": " + f.first_star()->value;
+  if (f.first_not_finite()) {
+    d += ", not finite at " + std::to_string(f.first_not_finite()->at) + ": " +
+         f.first_not_finite()->value;
+  }
+  return d;
+}
+
+// The layout engine and the compiled form find the same flaws, after a text already there ("kept"
+// and its line end: 5 characters).
+TEST(CheckedWrite, FindsFieldsOfAsterisksAndValuesThatAreNotFinite) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::string layout;
+    std::vector<float> reals;
+    std::vector<std::int32_t> integers;
+    std::string flaws;
+  };
+  const std::vector<Case> cases = {
+      {"3(' ',F6.2)",
+       {1.5f, 1234.5f, nan},
+       {},
+       "1 stars, first at 13: 1234.5, not finite at 20: NaN"},
+      {"3(' ',F6.2)", {1.5f, -2.25f, 999.99f}, {}, "0 stars"},
+      {"(' ',2F5.1)", {1e5f, 2.0f, 2500.5f, 1e30f}, {}, "3 stars, first at 6: 100000"},
+      {"(F3.0,F10.3)", {inf, -inf}, {}, "0 stars, not finite at 5: Infinity"},
+      {"(F10.3)", {-inf}, {}, "0 stars, not finite at 5: -Infinity"},
+      {"(E9.3)", {1e-30f}, {}, "0 stars"},
+      {"(2I4,' x',I3)", {}, {12345, -99, 1000}, "2 stars, first at 5: 12345"},
+      {"(I6)", {}, {-99999}, "0 stars"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    CheckedText slow{"kept\n", {}};
+    {
+      LayoutWriter w(c.layout, slow);
+      for (float v : c.reals) w << v;
+      for (std::int32_t v : c.integers) w << v;
+    }
+    EXPECT_EQ(flaws_of(slow.flaws), c.flaws) << slow.text;
+    std::string fast = "kept\n";
+    FieldFlaws fast_flaws;
+    if (c.integers.empty()) {
+      CompiledLayout(c.layout, c.reals.size()).append(fast, std::span(c.reals), &fast_flaws);
+    } else {
+      CompiledLayout(c.layout, c.integers.size()).append(fast, std::span(c.integers), &fast_flaws);
+    }
+    EXPECT_EQ(fast, slow.text);
+    EXPECT_EQ(flaws_of(fast_flaws), c.flaws);
+  }
+  // A text of asterisks is a text, not a flaw.
+  CheckedText text;
+  append_format(text, "(A3,I3)", "***", 7);
+  EXPECT_EQ(flaws_of(text.flaws), "0 stars");
+}
+
+// A repeated row reuses its text and its flaws; a value repeated within a row reuses the text of
+// the field before it and is counted again.
+TEST(CheckedWrite, CountsTheFlawsOfRepeatedRowsAndValues) {
+  RowWriter<float> rows("999(' ',F5.1)", 3);
+  const float row[] = {1.0f, 1e4f, 1e4f};
+  CheckedText out;
+  rows.append(out, row);
+  rows.append(out, row);
+  EXPECT_EQ(out.text, "   1.0 ***** ***** \n   1.0 ***** ***** \n");
+  EXPECT_EQ(flaws_of(out.flaws), "4 stars, first at 7: 10000");
+  const float bad[] = {std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f};
+  rows.append(out, bad);
+  rows.append(out, bad);
+  EXPECT_EQ(flaws_of(out.flaws), "4 stars, first at 7: 10000, not finite at 41: NaN");
 }
 
 TEST(Layout, RejectsMalformedLayouts) {

@@ -8,8 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
+#include "runtime/layout.h"
 #include "runtime/stop.h"
+#include "support/stops.h"
+#include "support/strings.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -352,6 +356,98 @@ TEST(Units, ATestedWriteReachesTheFileAtOnceOrGivesTheError) {
   EXPECT_EQ(read_file("fort.9"), "first\n");
   ASSERT_EQ(t.open(10, "/dev/full", FileStatus::unknown), IoStatus::ok);
   EXPECT_EQ(t.try_write_line(10, "lost"), ENOSPC);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checked texts: the files that other programs read.
+
+// One line of a checked write: a label, then a value in F6.1.
+CheckedText value_line(std::string_view label, float v) {
+  return format_checked("(A,F6.1)", label, v);
+}
+
+// A value that is not finite stops the run before it reaches the file, however it came: the
+// file keeps the lines before its line, and the stop names the file, the line and the column.
+TEST(Units, AValueThatIsNotFiniteNeverReachesTheFile) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string many_lines = test::repeated("x\n", 600000);  // beyond a written block
+  struct Case {
+    const char* how;
+    std::string before;  // written plainly first
+    std::function<void(UnitTable&)> write;
+    std::string stop;
+    std::string kept;  // of what the write gave, what the file holds after it
+  };
+  const std::vector<Case> cases = {
+      {"a checked write", "a\nb\n",
+       [&](UnitTable& t) {
+         CheckedText text = value_line("ok ", 1.0f);
+         text.append(value_line("bad ", nan));
+         t.write(41, text);
+       },
+       "(NaN) would be written to data.r2c at line 4, column 5", "ok    1.0\n"},
+      {"rows in the buffer, committed", many_lines,
+       [&](UnitTable& t) {
+         CheckedText& b = t.checked_buffer(41);
+         append_format(b, "(F4.1)", 1.0f);
+         append_format(b, "(A3,F9.1)", "ab ", -inf);
+         t.commit(41);
+       },
+       "(-Infinity) would be written to data.r2c at line 600002, column 4", " 1.0\n"},
+      {"rows in the buffer, closed", "",
+       [&](UnitTable& t) {
+         append_format(t.checked_buffer(41), "(A,F6.1)", "first ", inf);
+         t.close(41);
+       },
+       "(Infinity) would be written to data.r2c at line 1, column 7", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TempDir dir;
+    UnitTable t;
+    t.open_or_stop(41, "data.r2c", FileStatus::replace);
+    t.write(41, c.before);
+    test::expect_stop([&] { c.write(t); }, Ending::failure,
+                      "Program aborted: a value that is not a finite number " + c.stop);
+    t.close_all();
+    EXPECT_EQ(read_file("data.r2c"), c.before + c.kept);
+    EXPECT_EQ(t.star_notices(), "");
+  }
+}
+
+// Fields of asterisks are counted over all the writes to a file, and named once it is closed,
+// with the place and the value of the first; a file written again from its start is counted anew.
+TEST(Units, FieldsOfAsterisksAreNamedOnceTheFileIsClosed) {
+  TempDir dir;
+  UnitTable t;
+  t.open_or_stop(41, "data.r2c", FileStatus::replace);
+  t.write(41, std::string("header\n"));
+  t.write(41, value_line("a ", 12345.0f));
+  t.write(41, std::string(2 << 20, 'x') + "\n");  // written out before the next
+  CheckedText& b = t.checked_buffer(41);
+  append_format(b, "(2I3)", 1000, 5);
+  t.commit(41);
+  t.open_or_stop(36, "table.shd", FileStatus::replace);
+  t.write(36, format_checked("(I2,F4.1)", 7, 999.5f));
+  t.open_or_stop(37, "plain.shd", FileStatus::replace);
+  t.write(37, value_line("", 1.5f));
+  t.close(41);
+  EXPECT_EQ(t.star_notices(),
+            "Warning: data.r2c holds 2 fields of asterisks, values too wide for their fields; the "
+            "first at line 2, column 3, for the value 12345");
+  t.close_all();
+  EXPECT_EQ(t.star_notices(),
+            "Warning: data.r2c holds 2 fields of asterisks, values too wide for their fields; the "
+            "first at line 2, column 3, for the value 12345\n"
+            "Warning: table.shd holds 1 field of asterisks, a value too wide for its field, at "
+            "line 1, column 3, for the value 999.5");
+
+  UnitTable again;
+  again.open_or_stop(41, "data.r2c", FileStatus::replace);
+  again.write(41, value_line("a ", 1.0f));
+  again.close_all();
+  EXPECT_EQ(again.star_notices(), "");
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "runtime/checked_text.h"
+
+#include <charconv>
+
+namespace zel {
+
+namespace {
+
+// The shortest text that gives the value back: in fixed form where that reads best (a rank of
+// 100000 rather than 1e+05), in exponent form for the very large and the very small.
+template <class V>
+std::string shortest(V v) {
+  char text[64];
+  std::to_chars_result r;
+  if constexpr (std::is_floating_point_v<V>) {
+    const bool fixed = v == 0 || (std::fabs(v) >= V(1e-4) && std::fabs(v) < V(1e15));
+    r = std::to_chars(text, text + sizeof text, v,
+                      fixed ? std::chars_format::fixed : std::chars_format::scientific);
+  } else {
+    r = std::to_chars(text, text + sizeof text, v);
+  }
+  return std::string(text, r.ptr);
+}
+
+// NaN and Infinity as the Fortran editing spells them in a wide field.
+std::string not_finite_text(double v) {
+  if (std::isnan(v)) return "NaN";
+  return v < 0 ? "-Infinity" : "Infinity";
+}
+
+}  // namespace
+
+std::string FieldFlaws::value_text(double v) {
+  return shortest(v);
+}
+
+std::string FieldFlaws::value_text(float v) {
+  return shortest(v);
+}
+
+std::string FieldFlaws::value_text(std::int64_t v) {
+  return shortest(v);
+}
+
+void FieldFlaws::note_first_star_text(std::int64_t at, std::string value) {
+  first_star_ = FieldFlaw{at, std::move(value)};
+}
+
+void FieldFlaws::note_not_finite(std::int64_t at, double v) {
+  if (!not_finite_) not_finite_ = FieldFlaw{at, not_finite_text(v)};
+}
+
+void FieldFlaws::add(const FieldFlaws& other, std::int64_t shift) {
+  if (other.empty()) return;
+  if (other.first_star_ && stars_ == 0) {
+    first_star_ = FieldFlaw{other.first_star_->at + shift, other.first_star_->value};
+  }
+  stars_ += other.stars_;
+  if (other.not_finite_ && !not_finite_) {
+    not_finite_ = FieldFlaw{other.not_finite_->at + shift, other.not_finite_->value};
+  }
+}
+
+}  // namespace zel
