@@ -14,6 +14,7 @@
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
 #include "runtime/stop.h"
+#include "runtime/text.h"
 
 namespace zel {
 
@@ -135,21 +136,15 @@ void write_output_selection(const ModelState& s, Runtime& rt) {
 
 // ---- new.pdl
 
-// A keyword in `width` columns, where its value starts.
-std::string keyword_label(std::string_view keyword, std::size_t width) {
-  std::string label(keyword);
-  label.resize(width, ' ');
-  return label;
-}
-
+// A keyword in `width` columns, then its value.
 void keyword_line(CheckedText& out, std::string_view keyword, std::size_t width,
                   std::string_view value) {
-  ((out.text += keyword_label(keyword, width)) += value) += '\n';
+  ((out.text += fit(keyword, width)) += value) += '\n';
 }
 
 template <class V>
 void keyword_line(CheckedText& out, std::string_view keyword, std::string_view layout, V value) {
-  out.text += keyword_label(keyword, 20);
+  out.text += fit(keyword, 20);
   append_format(out, layout, value);
 }
 
