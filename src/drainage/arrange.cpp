@@ -62,7 +62,7 @@ char ask_parallel_ordering(const ModelState& s, Runtime& rt) {
 void write_grid_listing(Runtime& rt, const char* layout, const Array2<std::int32_t>& grid,
                         std::int32_t ycount, std::int32_t xcount) {
   const int counts[] = {xcount};
-  std::string record;
+  CheckedText record;
   for (std::int32_t j = ycount; j >= 1; --j) {
     record.clear();
     LayoutWriter w(layout, record, counts);
@@ -76,13 +76,13 @@ void write_grid_listing(Runtime& rt, const char* layout, const Array2<std::int32
 // every order.
 void write_new_ranks(const ModelState& s, Runtime& rt, std::int32_t ranked) {
   rt.units.open_or_stop(unit::aux, "LoopsByOrder.txt", FileStatus::unknown);
-  rt.units.write_line(unit::aux, list_line("      GridOrder     Start"));
+  rt.units.write(unit::aux, list_checked("      GridOrder     Start"));
   bool first = true;
   std::int32_t last_order = 0;
   for (std::int32_t n = 1; n <= ranked; ++n) {
     const std::int32_t order = s.ORDER_2D(s.YYY(n), s.XXX(n));
-    rt.units.write_line(unit::new_ranks, list_line(order, n));
-    if (first || order != last_order) rt.units.write_line(unit::aux, list_line(order, n));
+    rt.units.write(unit::new_ranks, list_checked(order, n));
+    if (first || order != last_order) rt.units.write(unit::aux, list_checked(order, n));
     first = false;
     last_order = order;
   }

@@ -65,7 +65,7 @@ void runs_in_direction(int d, const std::int32_t* reach,
 // The listing of one direction in the run log: its heading, then the rows from the north, each
 // value cut to its whole part. A row without a lake grid holds only zeros: its plane is not read.
 void write_listing(const ModelState& s, Runtime& rt, int d, const std::vector<bool>& has_fetch) {
-  rt.units.write_line(unit::log, list_line(kHeading[d]));
+  rt.units.write(unit::log, list_checked(kHeading[d]));
   const auto columns = static_cast<std::size_t>(s.xcount);
   RowWriter<std::int32_t> rows("(999I5)", columns);
   const std::vector<std::int32_t> zeros(columns, 0);
@@ -75,7 +75,8 @@ void write_listing(const ModelState& s, Runtime& rt, int d, const std::vector<bo
       for (std::int32_t i = 1; i <= s.xcount; ++i)
         whole[static_cast<std::size_t>(i - 1)] = truncated_int(s.FETCH_2D(j, i, d));
     }
-    rows.append(rt.units.buffer(unit::log), has_fetch[static_cast<std::size_t>(j)] ? whole : zeros);
+    rows.append(rt.units.checked_buffer(unit::log),
+                has_fetch[static_cast<std::size_t>(j)] ? whole : zeros);
     rt.units.commit(unit::log);
   }
 }

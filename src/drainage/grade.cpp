@@ -22,7 +22,7 @@ void report_map_errors(const std::vector<MapError>& errors, Runtime& rt, std::in
   for (const MapError& e : errors) {
     ++no_errors;
     const char* layout = no_errors == 1 ? kFirstErrorLayout : kErrorLayout;
-    rt.units.write_line(unit::map_errors, format(layout, e.n, e.row, e.col, e.next));
+    rt.units.write(unit::map_errors, format_checked(layout, e.n, e.row, e.col, e.next));
   }
 }
 
@@ -39,7 +39,7 @@ void write_links(const ModelState& s, Runtime& rt) {
   const CompiledLayout line(list_line_layout(0, 2), 2);
   for (std::int32_t n = 1; n <= s.naa; ++n) {
     prefetch_cell(s, s.NEXT_2D, n + kLookAhead);
-    CompiledWriter w(line, rt.units.buffer(unit::links));
+    CompiledWriter w(line, rt.units.checked_buffer(unit::links));
     w << n << s.NEXT_2D(s.YYY(n), s.XXX(n));
     w.finish();
     rt.units.commit(unit::links);
@@ -55,9 +55,9 @@ class PointLines {
   explicit PointLines(const ModelState& s) : s_(s), line_(list_line_layout(2, 3), 5) {
     const float x0 = s.xorigin + 0.5f * s.xdelta, y0 = s.yorigin + 0.25f * s.ydelta;
     for (std::int32_t i = 1; i <= s.xcount; ++i)
-      x_.push_back(item(list_line(x0 + static_cast<float>(i - 1) * s.xdelta)));
+      x_.push_back(line_.edit(0, x0 + static_cast<float>(i - 1) * s.xdelta));
     for (std::int32_t j = 1; j <= s.ycount; ++j)
-      y_.push_back(item(list_line(y0 + static_cast<float>(j - 1) * s.ydelta)));
+      y_.push_back(line_.edit(1, y0 + static_cast<float>(j - 1) * s.ydelta));
   }
 
   // Asks for the cell of grid n to be brought into the cache (grids in rank order lie scattered).
@@ -69,7 +69,7 @@ class PointLines {
   }
 
   // Appends the line of cell (j, i) to `out`.
-  void append(std::string& out, std::int32_t j, std::int32_t i) const {
+  void append(CheckedText& out, std::int32_t j, std::int32_t i) const {
     CompiledWriter w(line_, out);
     w.put_edited(x_.at(static_cast<std::size_t>(i - 1)));
     w.put_edited(y_.at(static_cast<std::size_t>(j - 1)));
@@ -78,12 +78,9 @@ class PointLines {
   }
 
  private:
-  // A free-form item: its line without the blank that starts it.
-  static std::string item(const std::string& line) { return line.substr(1); }
-
   const ModelState& s_;
   CompiledLayout line_;
-  std::vector<std::string> x_, y_;
+  std::vector<CheckedText> x_, y_;
 };
 
 // next.xyz: every cell, from the southern row up and from west to east.
@@ -92,7 +89,7 @@ void write_cell_points(const ModelState& s, Runtime& rt) {
   rt.units.open_or_stop(unit::next_points, "next.xyz", FileStatus::replace);
   for (std::int32_t j = 1; j <= s.ycount; ++j) {
     for (std::int32_t i = 1; i <= s.xcount; ++i) {
-      points.append(rt.units.buffer(unit::next_points), j, i);
+      points.append(rt.units.checked_buffer(unit::next_points), j, i);
       rt.units.commit(unit::next_points);
     }
   }
@@ -105,7 +102,7 @@ void write_grid_points(const ModelState& s, Runtime& rt) {
   rt.units.open_or_stop(unit::rank_points, "rank_n2.xyz", FileStatus::replace);
   for (std::int32_t n = 1; n <= s.naa; ++n) {
     points.prefetch(n + kLookAhead);
-    points.append(rt.units.buffer(unit::rank_points), s.YYY(n), s.XXX(n));
+    points.append(rt.units.checked_buffer(unit::rank_points), s.YYY(n), s.XXX(n));
     rt.units.commit(unit::rank_points);
   }
   rt.units.close(unit::rank_points);

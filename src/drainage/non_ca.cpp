@@ -207,15 +207,14 @@ void show_extents(Runtime& rt, const PixelGrid& g) {
 // nca.xyz: the share of every cell at its centre, rows south to north, columns west to east.
 void write_nca_xyz(const ModelState& s, Runtime& rt) {
   constexpr std::size_t kBlock = 1 << 20;
-  std::string out;
-  out.reserve(kBlock + 64);
+  CheckedText out;
+  out.text.reserve(kBlock + 64);
   for (std::int32_t j = 1; j <= s.ycount; ++j) {
     const float y = s.yorigin + static_cast<float>(j) * s.ydelta - 0.5f * s.ydelta;
     for (std::int32_t i = 1; i <= s.xcount; ++i) {
       const float x = s.xorigin + static_cast<float>(i) * s.xdelta - 0.5f * s.xdelta;
-      out += list_line(x, y, s.NCA(j, i));
-      out += '\n';
-      if (out.size() >= kBlock) {
+      out += list_checked(x, y, s.NCA(j, i));
+      if (out.text.size() >= kBlock) {
         rt.units.write(unit::nca, out);
         out.clear();
       }
@@ -267,7 +266,7 @@ void non_ca(ModelState& s, Runtime& rt) {
 
   show_extents(rt, grid);
   rt.console.write_line(list_line(" counting pixels "));
-  rt.units.write_line(unit::log, list_line("   class   col  row   total   # in class"));
+  rt.units.write(unit::log, list_checked("   class   col  row   total   # in class"));
 
   rt.console.write_line(list_line(" calculating the nca on each cell "));
   compute_nca_shares(counts, s.NCA);

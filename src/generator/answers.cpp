@@ -24,51 +24,48 @@ std::string_view trim_left(std::string_view s) {
   return first == std::string_view::npos ? std::string_view() : s.substr(first);
 }
 
-bool has_asterisks(std::string_view field) {
-  return field.find('*') != std::string_view::npos;
-}
-
 // A number that overflows its field is written, after one blank, in a field just wide enough:
-// asterisks in the file would stop the next run that reads it.
-std::string widened(std::string_view key_layout, std::string_view key, std::string_view number) {
-  return format(std::string("(") + std::string(key_layout) + ",1X,A)", Key(key), trim_left(number));
+// asterisks in the file would stop the next run that reads it. Only a finite number overflows
+// its field, so the wider edit needs no check.
+CheckedText widened(std::string_view key_layout, std::string_view key, std::string_view number) {
+  return {
+      format(std::string("(") + std::string(key_layout) + ",1X,A)", Key(key), trim_left(number)) +
+          "\n",
+      {}};
 }
 
-std::string integer_line(std::string_view key, std::int32_t v) {
-  std::string line = format("(A26,I5)", Key(key), v);
-  if (!has_asterisks(std::string_view(line).substr(26))) return line;
+CheckedText integer_line(std::string_view key, std::int32_t v) {
+  CheckedText line = format_checked("(A26,I5)", Key(key), v);
+  if (line.flaws.stars() == 0) return line;
   return widened("A26", key, format("(I20)", v));
 }
 
-std::string real_line(std::string_view key, float v) {
-  std::string line = format("(A30,F12.7)", Key(key), v);
-  if (!has_asterisks(std::string_view(line).substr(30))) return line;
+CheckedText real_line(std::string_view key, float v) {
+  CheckedText line = format_checked("(A30,F12.7)", Key(key), v);
+  if (line.flaws.stars() == 0) return line;
   return widened("A30", key, format("(F60.7)", v));
 }
 
 // A name longer than the A40 field is written whole, or the next run would look for a file
 // named by its first 40 characters.
-std::string name_line(std::string_view key, std::string_view name) {
+CheckedText name_line(std::string_view key, std::string_view name) {
   const std::string_view whole = trim_right(name);
-  if (whole.size() > 40) return format("(A30,A)", Key(key), whole);
-  return format("(A30,A40)", Key(key), name);
+  if (whole.size() > 40) return format_checked("(A30,A)", Key(key), whole);
+  return format_checked("(A30,A40)", Key(key), name);
 }
 
-std::string char_line(std::string_view key, char v) {
-  return format("(A30,A1)", Key(key), v);
+CheckedText char_line(std::string_view key, char v) {
+  return format_checked("(A30,A1)", Key(key), v);
 }
 
-std::string rank_line(std::string_view key, std::int32_t count, const Array1<std::int32_t>& ranks,
+CheckedText rank_line(std::string_view key, std::int32_t count, const Array1<std::int32_t>& ranks,
                       int repeat) {
-  std::string out;
+  CheckedText out;
   const std::array<int, 1> counts{repeat};
-  {
-    LayoutWriter w("(A23,<k>I8)", out, counts);
-    w << Key(key) << count;
-    for (std::int32_t i = 1; i <= count; ++i) w << ranks(i);
-    w.finish();
-  }
-  out.pop_back();
+  LayoutWriter w("(A23,<k>I8)", out, counts);
+  w << Key(key) << count;
+  for (std::int32_t i = 1; i <= count; ++i) w << ranks(i);
+  w.finish();
   return out;
 }
 
@@ -177,11 +174,11 @@ int inlet_line_repeat(const ModelState& s) {
   return s.no_inlets + 1;
 }
 
-std::string answers_lines(const ModelState& s, SplitTypeKey key) {
+CheckedText answers_lines(const ModelState& s, SplitTypeKey key) {
   const std::string_view split_type_key =
       key == SplitTypeKey::file ? "split_type_1~2" : "split_type_1|2";
-  std::string out;
-  for (const std::string& line : {
+  CheckedText out;
+  for (const CheckedText& line : {
            integer_line("version_#", s.version_no),
            name_line("map_file_name", s.FN1),
            name_line("par_file_name", s.FLN(2)),
@@ -198,7 +195,6 @@ std::string answers_lines(const ModelState& s, SplitTypeKey key) {
            char_line("create_max|mean.r2c_y~n", s.dem_answer),
        }) {
     out += line;
-    out += '\n';
   }
   return out;
 }

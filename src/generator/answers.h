@@ -26,7 +26,7 @@ enum class SplitTypeKey { file, echo };
 
 // The 14 lines of the answers file in their layouts, each ended by '\n': the text of the file
 // and of its echo on the console.
-std::string answers_lines(const ModelState& s, SplitTypeKey key);
+CheckedText answers_lines(const ModelState& s, SplitTypeKey key);
 
 // The most outlet and inlet grids a run can choose. Their lists hold one entry more, which stays
 // 0 like every entry past the count, so that a step may look one entry past a full list.

@@ -230,15 +230,14 @@ void ask_dem(ModelState& s, Runtime& rt) {
 }
 
 void show_new_answers(const ModelState& s, Runtime& rt) {
-  std::string lines = answers_lines(s, SplitTypeKey::file);
-  lines.pop_back();
+  const CheckedText lines = answers_lines(s, SplitTypeKey::file);
   show(rt.console, {
                        "",
                        "A new (Ver. 4) zel_resonse.txt file will be created",
                        "Any old file will be overwritted with:",
                        "",
                    });
-  rt.console.write_line(lines);
+  rt.console.write_line(lines.without_line_end());
   show(rt.console, {""});
 }
 

@@ -59,10 +59,9 @@ void read_lines(ModelState& s, Runtime& rt, RecordSource& in) {
 }
 
 void show_answers_for_confirmation(const ModelState& s, Runtime& rt) {
-  std::string lines = answers_lines(s, SplitTypeKey::echo);
-  lines.pop_back();
+  const CheckedText lines = answers_lines(s, SplitTypeKey::echo);
   show(rt.console, {""});
-  rt.console.write_line(lines);
+  rt.console.write_line(lines.without_line_end());
   show(rt.console, {
                        "",
                        "If these values are ok",

@@ -20,7 +20,7 @@ namespace zel {
 namespace {
 
 void log_text(Runtime& rt, std::string_view text) {
-  rt.units.write_line(unit::log, list_line(text));
+  rt.units.write(unit::log, list_checked(text));
 }
 
 // The title line, then the rows from north to south, each one free-form read whatever the map's
@@ -31,7 +31,7 @@ IoStatus read_bankfull_block(ModelState& s, Runtime& rt) {
   RecordSource& src = rt.units.source(unit::map);
   IoStatus block = try_read_fixed(src, "(A80)", s.COMMENT);
   if (block == IoStatus::ok && !s.ensim_map_flag)
-    rt.units.write_line(unit::map_copy, format("(A80)", s.COMMENT));
+    rt.units.write(unit::map_copy, format_checked("(A80)", s.COMMENT));
   rt.console.write_line(format("(A80)", s.COMMENT));
   for (std::int32_t i = s.ycount; i >= 1; --i) {
     const IoStatus row = try_read_values(
@@ -79,24 +79,26 @@ void log_rank_table(ModelState& s, Runtime& rt) {
 }
 
 // A check report goes to the console and to the run log, in the order given.
-void to_console_then_log(Runtime& rt, const std::string& report) {
-  rt.console.write_line(report);
-  rt.units.write_line(unit::log, report);
+void to_console_then_log(Runtime& rt, const CheckedText& report) {
+  rt.console.write_line(report.without_line_end());
+  rt.units.write(unit::log, report);
 }
 
-void to_log_then_console(Runtime& rt, const std::string& report) {
-  rt.units.write_line(unit::log, report);
-  rt.console.write_line(report);
+void to_log_then_console(Runtime& rt, const CheckedText& report) {
+  rt.units.write(unit::log, report);
+  rt.console.write_line(report.without_line_end());
 }
 
-void report_missing_receiving_grid(Runtime& rt, const std::string& report) {
+void report_missing_receiving_grid(Runtime& rt, const CheckedText& report) {
   to_console_then_log(rt, report);
-  to_console_then_log(rt, format("('Possible cause: wrong drainage direction')"));
-  const std::string last_grid = format("('Errors OK if last receiving grid !!!!!!!!!!!!!',/)");
-  rt.console.write_line(last_grid);
+  to_console_then_log(rt, format_checked("('Possible cause: wrong drainage direction')"));
+  const CheckedText last_grid =
+      format_checked("('Errors OK if last receiving grid !!!!!!!!!!!!!',/)");
+  rt.console.write_line(last_grid.without_line_end());
   rt.console.write_line("");
-  rt.units.write_line(unit::log, last_grid);
-  to_console_then_log(rt, format("('Please see new_format.shd file for -ve slope location')"));
+  rt.units.write(unit::log, last_grid);
+  to_console_then_log(rt,
+                      format_checked("('Please see new_format.shd file for -ve slope location')"));
 }
 
 [[noreturn]] void stop_without_outlet(const ModelState& s, Runtime& rt) {
@@ -114,8 +116,8 @@ void report_missing_receiving_grid(Runtime& rt, const std::string& report) {
         "set frac of the recieving element = 0", "elevation of the receiving grid must be > 0.0",
         "location of outlet:"})
     log_text(rt, text);
-  rt.units.write_line(unit::log, list_line("na  =", na));
-  rt.units.write_line(unit::log, list_line("naa =", naa));
+  rt.units.write(unit::log, list_checked("na  =", na));
+  rt.units.write(unit::log, list_checked("naa =", naa));
   stop_run(" program aborted in zel @ 2195");
 }
 
@@ -142,13 +144,13 @@ bool check_grids(const ModelState& s, Runtime& rt) {
     const std::int32_t rank = s.RANK_2D(row, col);
     const auto at_grid = [&](std::string_view layout) {
       failed = true;
-      return format(layout, n, row, col, elv);
+      return format_checked(layout, n, row, col, elv);
     };
 
     if (!(frac > 0.0f)) {
       failed = true;
       to_console_then_log(
-          rt, format("(/,' frac_2d(',2I5,')=',F10.3,' - please check')", row, col, frac));
+          rt, format_checked("(/,' frac_2d(',2I5,')=',F10.3,' - please check')", row, col, frac));
     }
     if (river_class < 1 || river_class > 16) to_console_then_log(rt, at_grid(kRiverClassNotCoded));
     if (s.IROUGH_2D(row, col) == 0) to_console_then_log(rt, at_grid(kContoursNotCoded));
@@ -157,8 +159,8 @@ bool check_grids(const ModelState& s, Runtime& rt) {
     if (s.naa >= s.na) stop_without_outlet(s, rt);
     if (rank >= next) {
       failed = true;
-      to_log_then_console(
-          rt, format("(' receiving grid higher in grid',3I5,' elv=',F10.3)", row, col, rank, elv));
+      to_log_then_console(rt, format_checked("(' receiving grid higher in grid',3I5,' elv=',F10.3)",
+                                             row, col, rank, elv));
     }
   }
   return failed;

@@ -16,7 +16,7 @@ namespace {
 
 void log_class_grids(const ModelState& s, Runtime& rt) {
   for (std::int32_t k = 1; k <= s.ntype + 1; ++k) {
-    rt.units.write_line(unit::log, list_line("frame", k));
+    rt.units.write(unit::log, list_checked("frame", k));
     write_plane_rows(s, rt, s.ACLASS_3D, k, "(<k>(' ',F8.3))", RowOrder::south_first);
     rt.console.write_line(list_line(" frame= ", k, " written to zel_info"));
   }
@@ -28,7 +28,7 @@ void warn_of_first_water_grid(Runtime& rt) {
   for (const char* line :
        {"A grid with 100% water has not been assigned", "(a) reach number. Program will crash ",
         "if you try to use a resume file"}) {
-    rt.units.write_line(unit::log, list_line(line));
+    rt.units.write(unit::log, list_checked(line));
   }
   rt.console.pause("Hit enter to continue but you have been warned");
 }
@@ -44,9 +44,9 @@ void repair_water_grids(ModelState& s, Runtime& rt) {
     if (!(s.ACLASS_3D(i, j, water) >= 0.99999f) || s.IREACH_2D(i, j) != 0) continue;
     repaired = repaired + 1;
     if (repaired == 1) warn_of_first_water_grid(rt);
-    const std::string line = list_line("grid,row,col", n, i, j);
-    rt.units.write_line(unit::log, line);
-    rt.console.write_line(line);
+    const CheckedText line = list_checked("grid,row,col", n, i, j);
+    rt.units.write(unit::log, line);
+    rt.console.write_line(line.without_line_end());
     s.ACLASS_3D(i, j, 1) = 0.01f;
     s.ACLASS_3D(i, j, water) = 0.99f;
   }
@@ -62,7 +62,7 @@ void repair_water_grids(ModelState& s, Runtime& rt) {
 void compute_class_fractions(ModelState& s, Runtime& rt) {
   log_class_grids(s, rt);
   normalise_to_fractions(s.ACLASS_3D, s.ntype + 1);
-  rt.units.write_line(unit::log, list_line("passed line 1375"));
+  rt.units.write(unit::log, list_checked("passed line 1375"));
   repair_water_grids(s, rt);
 }
 

@@ -97,7 +97,7 @@ void write_plane_rows(const ModelState& s, Runtime& rt, const Array3<float>& a, 
   RowWriter<float> rows(layout, static_cast<std::size_t>(s.xcount), repeat);
   for (std::int32_t n = 1; n <= s.ycount; ++n) {
     const std::int32_t i = order == RowOrder::south_first ? n : s.ycount - n + 1;
-    rows.append(rt.units.buffer(unit::log),
+    rows.append(rt.units.checked_buffer(unit::log),
                 std::span(&a(i, 1, k), static_cast<std::size_t>(s.xcount)));
     rt.units.commit(unit::log);
   }

@@ -160,7 +160,7 @@ void count_csv_lines(ModelState& s, Runtime& rt, ClassTable& t) {
   read_csv_title_lines(s, rt, src);
   clear_lines_of_empty_fields(t, src.next());
   show(rt.console, {"", "Version 2 of the class_combine file found"});
-  rt.units.write_line(unit::log, list_line("old_class  new_class (assigned)"));
+  rt.units.write(unit::log, list_checked("old_class  new_class (assigned)"));
   TableLine l;
   while (!src.at_end()) {
     Text50 text1, text2;
@@ -171,7 +171,7 @@ void count_csv_lines(ModelState& s, Runtime& rt, ClassTable& t) {
       rt.console.write_line(list_line("Last looked at data line #", s.combine_count + 1));
       rt.console.write_line("");
     }
-    rt.units.write_line(unit::log, list_line(l.old_class, l.new_class));
+    rt.units.write(unit::log, list_checked(l.old_class, l.new_class));
     rt.console.write_line(list_line(l.old_class, l.new_class));
     if (read) count_line(s, t, l);
   }
@@ -185,11 +185,11 @@ void count_txt_lines(ModelState& s, Runtime& rt, ClassTable& t) {
   clear_lines_of_empty_fields(t, 0);
   TableRecords src = t.source(0, t.records.size());
   show(rt.console, {"", "Version 1 of the class_combine file found"});
-  rt.units.write_line(unit::log, list_line("old_class  new_class (assigned)"));
+  rt.units.write(unit::log, list_checked("old_class  new_class (assigned)"));
   TableLine l;
   while (!src.at_end()) {
     const bool read = read_class_numbers(src, l);
-    rt.units.write_line(unit::log, list_line(l.old_class, l.new_class));
+    rt.units.write(unit::log, list_checked(l.old_class, l.new_class));
     if (read) count_line(s, t, l);
   }
   show(rt.console, {"", "In class_combine.txt:"});
@@ -247,18 +247,18 @@ void ask_to_check_table(Runtime& rt) {
 }
 
 void log_classes_read(const ModelState& s, Runtime& rt) {
-  rt.units.write_line(unit::log, list_line("   Classes read:"));
+  rt.units.write(unit::log, list_checked("   Classes read:"));
   for (std::int32_t jj = 1; jj <= s.ntype + 1; ++jj) {
-    rt.units.write_line(unit::log, list_line("                            class no", jj));
+    rt.units.write(unit::log, list_checked("                            class no", jj));
     write_plane_rows(s, rt, s.ACLASS_READ, jj, "(<k>F5.0)", RowOrder::south_first);
   }
 }
 
 void log_new_classes(const ModelState& s, Runtime& rt) {
-  rt.units.write_line(unit::log, "");
-  rt.units.write_line(unit::log, list_line("New class count classes"));
+  rt.units.write(unit::log, list_checked());
+  rt.units.write(unit::log, list_checked("New class count classes"));
   for (std::int32_t jj = 1; jj <= s.new_class_count; ++jj) {
-    rt.units.write_line(unit::log, list_line("                         newclass no", jj));
+    rt.units.write(unit::log, list_checked("                         newclass no", jj));
     write_plane_rows(s, rt, s.ACLASS_READ, jj, "(<k>F5.0)", RowOrder::north_first);
   }
 }
@@ -294,9 +294,9 @@ void regroup(ModelState& s, Runtime& rt, const ClassTable& t) {
   s.ACLASS_COMB.allocate(s.ycount, s.xcount, std::max(s.combine_count + 1, s.new_class_count),
                          "**Allocation failed  in zel @1158**");
   log_classes_read(s, rt);
-  const std::string count = list_line("There will be", s.ntype + 1, " classes in the shd file");
-  rt.units.write_line(unit::log, count);
-  rt.console.write_line(count);
+  const CheckedText count = list_checked("There will be", s.ntype + 1, " classes in the shd file");
+  rt.units.write(unit::log, count);
+  rt.console.write_line(count.without_line_end());
   if (t.version == 2) show_csv_title_lines(rt, t);
   for (const TableLine& l : t.lines) {
     read_new_class_name(s, t, l);

@@ -72,7 +72,7 @@ void move_outlets_to_receiving_grids(ModelState& s, Runtime& rt) {
     s.no_outlets = 1;
     return;
   }
-  rt.units.write_line(unit::log, list_line("revised outlet grids to receiving grids:"));
+  rt.units.write(unit::log, list_checked("revised outlet grids to receiving grids:"));
   bool failed = false;
   for (std::int32_t l = 1; l <= s.no_outlets; ++l) {
     const std::int32_t chosen = s.LASTGRID(l);
@@ -82,14 +82,14 @@ void move_outlets_to_receiving_grids(ModelState& s, Runtime& rt) {
       continue;
     }
     const std::int32_t next = s.NEXT_2D(s.YYY(chosen), s.XXX(chosen));
-    rt.units.write_line(unit::log, list_line(l, chosen, " > ", next));
+    rt.units.write(unit::log, list_checked(l, chosen, " > ", next));
     s.LASTGRID(l) = next;
     if (next < 1 || next > s.na) {
       report_bad_outlet(s, rt, next);
       failed = true;
     }
   }
-  rt.units.write_line(unit::log, "");
+  rt.units.write(unit::log, list_checked());
   if (failed) stop_run("Program aborted");
 }
 

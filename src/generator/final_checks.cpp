@@ -77,11 +77,11 @@ std::int32_t largest_reach(const ModelState& s) {
 }
 
 void write_reach_locations(const ModelState& s, Runtime& rt) {
-  std::string records;
+  CheckedText records;
   for (const ReachOutlet& r :
        reach_outlets(ranks_of(s), s.NEXT_2D, s.IREACH_2D, s.NEWYYY, s.NEWXXX, s.maxr)) {
-    records += list_line(cell_centre_x(s, s.XXX(r.grid)), cell_centre_y(s, s.YYY(r.grid)), r.reach);
-    records += '\n';
+    records +=
+        list_checked(cell_centre_x(s, s.XXX(r.grid)), cell_centre_y(s, s.YYY(r.grid)), r.reach);
   }
   rt.units.write(unit::reach_locations, records);
 }

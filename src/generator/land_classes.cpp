@@ -59,7 +59,7 @@ void read_class_name(ModelState& s, Runtime& rt, std::int32_t ii) {
   const IoStatus status = try_read_list(rt.units.source(unit::map), s.CLASS_NAME(ii));
   if (status != IoStatus::ok) report_bad_name(s, rt, status, ii);
   s.COMMENT = s.CLASS_NAME(ii).view();
-  if (!s.ensim_map_flag) rt.units.write_line(unit::map_copy, list_line(s.CLASS_NAME(ii)));
+  if (!s.ensim_map_flag) rt.units.write(unit::map_copy, list_checked(s.CLASS_NAME(ii)));
   rt.console.write_line(list_line("map file class name: ", ii, s.CLASS_NAME(ii)));
 }
 
@@ -71,7 +71,7 @@ void read_class_block(ModelState& s, Runtime& rt, std::int32_t ii) {
   for (std::int64_t c = 0, n = plane_size(s.ACLASS_READ); c < n; ++c) {
     percent[c] = static_cast<float>(read[c]);
   }
-  rt.units.write_line(unit::log, list_line(s.COMMENT.first(20), " class # read:  ", ii));
+  rt.units.write(unit::log, list_checked(s.COMMENT.first(20), " class # read:  ", ii));
   write_grid_table(s, rt,
                    {.heading = {},
                     .header_layout = "(2I4,<k>I5)",
@@ -93,7 +93,7 @@ void read_land_classes(ModelState& s, Runtime& rt) {
     for (std::int32_t ii = 1; ii <= s.ntype + 1; ++ii) read_class_block(s, rt, ii);
     show(rt.console, {"Finished reading the class list in the map file"});
   }
-  for (int n = 0; n < 3; ++n) rt.units.write_line(unit::log, list_line("map file read in"));
+  for (int n = 0; n < 3; ++n) rt.units.write(unit::log, list_checked("map file read in"));
 }
 
 }  // namespace zel

@@ -54,12 +54,12 @@ void open_par_file(ModelState& s, Runtime& rt) {
   }
   const int code = errno;  // the system's error number of the failed open
   show(rt.console, {"Problems on unit 32"});
-  const std::string warning = format(
+  const CheckedText warning = format_checked(
       "(' Warning: Error opening or reading fln:',A30,/,"
       "' Probable cause: missing basin/dora.par input file')",
       name.first(30));
-  rt.console.write_line(warning);
-  rt.units.write_line(unit::log, warning);  // the run log is not open yet: this goes to fort.51
+  rt.console.write_line(warning.without_line_end());
+  rt.units.write(unit::log, warning);  // the run log is not open yet: this goes to fort.51
   rt.console.write_line(list_line("iostat code =", code));
   stop_run("program aborted in zel @ 139");
 }
@@ -180,9 +180,9 @@ void read_top_comments(ModelState& s, Runtime& rt) {
     ++n;
     const IoStatus st = src.next_record(line);
     if (st == IoStatus::ok) take_top_line(line, lead, s.HDRCOMMENT(n));
-    const std::string echo = format("(A1,A79)", lead, s.HDRCOMMENT(n));
-    rt.units.write_line(unit::log, echo);
-    rt.console.write_line(echo);
+    const CheckedText echo = format_checked("(A1,A79)", lead, s.HDRCOMMENT(n));
+    rt.units.write(unit::log, echo);
+    rt.console.write_line(echo.without_line_end());
     if (st != IoStatus::ok) {
       rt.console.write_line(list_line("error on line ", n, " of file", s.FN1.trimmed()));
       show(rt.console, {"Please update ZEL.EXE", ""});
@@ -299,35 +299,35 @@ void confirm_class_count(const ModelState& s, Runtime& rt) {
 void copy_header_to_fort40(const ModelState& s, Runtime& rt) {
   const bool latlong = projection_of(s.COORDSYS) == Projection::latlong;
   const std::string_view real_layout = latlong ? "F12.5" : "F12.3";
-  auto line = [&](const std::string& text) { rt.units.write_line(unit::map_copy, text); };
+  auto line = [&](const CheckedText& text) { rt.units.write(unit::map_copy, text); };
   auto real_line = [&](std::string_view key, float v) {
-    line(format("('" + std::string(key) + "'," + std::string(real_layout) + ")", v));
+    line(format_checked("('" + std::string(key) + "'," + std::string(real_layout) + ")", v));
   };
-  const std::string hash = format("('#',A80)");
+  const CheckedText hash = format_checked("('#',A80)");
 
   line(hash);
-  line(format("(':CoordSys           ',A10)", s.COORDSYS));
+  line(format_checked("(':CoordSys           ',A10)", s.COORDSYS));
   if (projection_of(s.COORDSYS) == Projection::utm) {
-    line(format("(':datum1              ',A10)", s.datum1));
-    line(format("(':Zone               ',A10)", s.zone));
+    line(format_checked("(':datum1              ',A10)", s.datum1));
+    line(format_checked("(':Zone               ',A10)", s.zone));
   }
-  if (latlong) line(format("(':datum1              ',A10)", s.datum1));
+  if (latlong) line(format_checked("(':datum1              ',A10)", s.datum1));
   line(hash);
   real_line(":xOrigin            ", s.xorigin);
   real_line(":yOrigin            ", s.yorigin);
   line(hash);
-  line(format("(':xCount             ',I12)", s.xcount));
-  line(format("(':yCount             ',I12)", s.ycount));
+  line(format_checked("(':xCount             ',I12)", s.xcount));
+  line(format_checked("(':yCount             ',I12)", s.ycount));
   // A LATLONG map of the older layout gives its cell size in minutes.
   real_line(":xDelta             ", latlong ? s.xdelta / 60.0f : s.xdelta);
   real_line(":yDelta             ", latlong ? s.ydelta / 60.0f : s.ydelta);
   line(hash);
-  line(format("(':ContourInterval    ',F12.3)", s.cintv));
-  line(format("(':ImperviousArea     ',F12.3)", s.aimpr));
-  line(format("(':ClassCount         ',I12)", truncated_int(s.antype) + 1));
-  line(format("(':ElevConversion     ',F12.3)", s.elvconv));
-  line(format("('#            ',2A30)", "          File converted from ", s.FN1.first(30)));
-  line(format("(':endHeader          ')"));
+  line(format_checked("(':ContourInterval    ',F12.3)", s.cintv));
+  line(format_checked("(':ImperviousArea     ',F12.3)", s.aimpr));
+  line(format_checked("(':ClassCount         ',I12)", truncated_int(s.antype) + 1));
+  line(format_checked("(':ElevConversion     ',F12.3)", s.elvconv));
+  line(format_checked("('#            ',2A30)", "          File converted from ", s.FN1.first(30)));
+  line(format_checked("(':endHeader          ')"));
 }
 
 // A count that is not a number, or beyond the integer range, cannot give the number of classes.

@@ -47,8 +47,8 @@ IoStatus read_row(RecordSource& src, const MapSectionMember& m, bool ensim, std:
 }
 
 // Appends the records of one formatted write of `row` to `out`.
-template <class T>
-void append_row(std::string& out, const Layout& layout, std::span<const T> row, bool truncate) {
+template <class T, class Out>
+void append_row(Out& out, const Layout& layout, std::span<const T> row, bool truncate) {
   LayoutWriter w(layout, out);
   for (T v : row) {
     if constexpr (std::is_same_v<T, float>) {
@@ -63,7 +63,7 @@ void append_row(std::string& out, const Layout& layout, std::span<const T> row, 
 }
 
 // Writes the copy of a row to unit 40; false when a checked copy failed.
-bool write_copy(Runtime& rt, std::string_view records, CopyCheck check) {
+bool write_copy(Runtime& rt, const CheckedText& records, CopyCheck check) {
   if (check == CopyCheck::unit_error) {
     rt.units.write(unit::map_copy, records);
     return true;
@@ -90,7 +90,7 @@ bool write_copy(Runtime& rt, std::string_view records, CopyCheck check) {
 
 void read_title(ModelState& s, Runtime& rt, RecordSource& src) {
   read_fixed(src, "(A80)", s.COMMENT);
-  if (!s.ensim_map_flag) rt.units.write_line(unit::map_copy, format("(A80)", s.COMMENT));
+  if (!s.ensim_map_flag) rt.units.write(unit::map_copy, format_checked("(A80)", s.COMMENT));
 }
 
 template <class T>
@@ -102,7 +102,8 @@ void read_section(ModelState& s, Runtime& rt, const MapSectionMember& m, Array2<
   const bool older = !s.ensim_map_flag;
   const Layout* copy = older ? &Layout::get(m.copy_layout) : nullptr;
   const Layout* echo = older && !m.echo_layout.empty() ? &Layout::get(m.echo_layout) : nullptr;
-  std::string records;
+  CheckedText records;
+  std::string echoed;
   for (std::int32_t i = s.ycount; i >= 1; --i) {
     std::span<T> row(grid.row(i), static_cast<std::size_t>(s.xcount));
     const IoStatus read = read_row(src, m, s.ensim_map_flag, row);
@@ -112,10 +113,10 @@ void read_section(ModelState& s, Runtime& rt, const MapSectionMember& m, Array2<
       append_row<T>(records, *copy, row, m.copy_truncated);
       copied = write_copy(rt, records, m.copy_check);
       if (echo) {
-        records.clear();
-        append_row<T>(records, *echo, row, false);
-        records.pop_back();  // the console adds the last record end
-        rt.console.write_line(records);
+        echoed.clear();
+        append_row<T>(echoed, *echo, row, false);
+        echoed.pop_back();  // the console adds the last record end
+        rt.console.write_line(echoed);
       }
     }
     if (read != IoStatus::ok || !copied) row_failure(s, rt, m, i);
@@ -126,10 +127,10 @@ void read_section(ModelState& s, Runtime& rt, const MapSectionMember& m, Array2<
 // through the compiled row layout.
 template <class RowOf>
 void write_table(const ModelState& s, Runtime& rt, const GridTable& t, RowOf row) {
-  std::string& head = rt.units.buffer(unit::log);
+  CheckedText& head = rt.units.checked_buffer(unit::log);
   for (const std::string& line : t.heading) {
-    head += line;
-    head += '\n';
+    head.text += line;
+    head.text += '\n';
   }
   // At least the 999 of the older layouts, so that narrower grids give the same records.
   const int repeat[] = {std::max(999, s.xcount + 2)};
@@ -148,7 +149,7 @@ void write_table(const ModelState& s, Runtime& rt, const GridTable& t, RowOf row
   const auto columns = static_cast<std::size_t>(s.xcount);
   const CompiledLayout rows(t.row_layout, columns + (t.row_labels ? 2 : 0), repeat);
   for (std::int32_t i = s.ycount; i >= 1; --i) {
-    CompiledWriter w(rows, rt.units.buffer(unit::log));
+    CompiledWriter w(rows, rt.units.checked_buffer(unit::log));
     if (t.row_labels) w << (std::int64_t{i} - 1) * s.al_km_int + s.iymin << i;
     w.put_all(std::span(row(i), columns));
     w.finish();

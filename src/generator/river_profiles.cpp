@@ -89,13 +89,12 @@ void open_river_files(const ModelState& s, Runtime& rt, std::int32_t k) {
 void write_river(const ModelState& s, Runtime& rt, const KeptNetwork& net, std::int32_t k,
                  const std::vector<std::int32_t>& grids) {
   open_river_files(s, rt, k);
-  std::string records;
+  CheckedText records;
   for (const std::int32_t n : grids) {
     if (k > 1 && !net.kept(n)) continue;
     const std::int32_t i = s.YYY(n), j = s.XXX(n);
     records +=
-        list_line(cell_centre_x(s, j), cell_centre_y(s, i), k, s.CHAINAGE(n), s.ELV_2D(i, j));
-    records += '\n';
+        list_checked(cell_centre_x(s, j), cell_centre_y(s, i), k, s.CHAINAGE(n), s.ELV_2D(i, j));
   }
   rt.units.write(unit::profiles, records);
   rt.units.write(unit::aux, records);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/model_state.h"
+#include "runtime/units.h"
 
 namespace zel {
 
@@ -23,6 +24,11 @@ struct OtherOutputs {
 // named in the answers is one of the run's outputs (by name, or as the same file reached another
 // way).
 void refuse_inputs_that_are_outputs(const ModelState& s, OtherOutputs other);
+
+// How the run's files check the fields written to them: none may hold a value that is not finite
+// but the run log; the files that other programs read, and the keyword copy of an older-layout
+// map, name their fields of asterisks at the end of the run.
+void check_fields_of_run_files(UnitTable& units);
 
 // True when `name` is the map file or the parameter file named in the answers.
 bool is_named_input(const ModelState& s, std::string_view name);

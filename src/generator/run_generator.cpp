@@ -1,6 +1,8 @@
 #include "generator/run_generator.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "generator/phases.h"
 #include "runtime/freeform.h"
@@ -38,22 +40,25 @@ void run_generator(ModelState& s, Runtime& rt, const std::vector<std::string>& a
 
 namespace {
 
+// A failure while the units close or the console flushes: a write that fails, or a value that is
+// not finite that a buffer still held (when the run had no such stop before), is added to the
+// ending with its status, the gravest of the two kept.
 RunEnding end_run(Runtime& rt, std::string text, int status) {
-  std::string failure;
+  std::optional<Stop> failure;
   try {
     rt.units.close_all();
   } catch (const Stop& stop) {
-    failure = stop.what();
+    failure = stop;
   }
   try {
     rt.console.flush();
   } catch (const Stop& stop) {
-    if (failure.empty()) failure = stop.what();
+    if (!failure) failure = stop;
   }
-  if (!failure.empty()) {
+  if (failure) {
     if (!text.empty()) text += '\n';
-    text += failure;
-    status = static_cast<int>(Ending::io_error);
+    text += failure->what();
+    status = std::max(status, failure->exit_status());
   }
   // The files that other programs read and that hold fields of asterisks, whatever the ending.
   const std::string notices = rt.units.star_notices();

@@ -319,12 +319,12 @@ void write_shd_tables(ModelState& s, Runtime& rt) {
   rt.units.write(unit::old_format,
                  format_checked("(2I5,'             # rows & columns resp.')", s.ycount, s.xcount));
 
-  rt.units.write_line(unit::new_format, list_line("The ranks of each grid: highest = 1"));
+  rt.units.write(unit::new_format, list_checked("The ranks of each grid: highest = 1"));
   debug_pause(s, rt, "14");
-  rt.units.write_line(unit::new_format,
-                      list_line("   n, next, row, col,   da,    bankfull, cha_slope,",
-                                "     elv, ch_lenth,iak,int_slope,chnl,reach,frac,imperv",
-                                " classes 1 -", s.ntype));
+  rt.units.write(unit::new_format,
+                 list_checked("   n, next, row, col,   da,    bankfull, cha_slope,",
+                              "     elv, ch_lenth,iak,int_slope,chnl,reach,frac,imperv",
+                              " classes 1 -", s.ntype));
 
   rt.console.write_line(list_line("na,naa/", s.na, s.naa));
   merge_wetland_into_water(s, win);

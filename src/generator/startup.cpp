@@ -5,6 +5,7 @@
 
 #include "generator/answers.h"
 #include "generator/phases.h"
+#include "generator/run_files.h"
 #include "runtime/console_text.h"
 
 namespace zel {
@@ -71,6 +72,7 @@ void show_notices(Console& console) {
 }  // namespace
 
 void start_run(ModelState& s, Runtime& rt, const std::vector<std::string>& args) {
+  check_fields_of_run_files(rt.units);
   s.PROGRAM_NAME = "zel";
   s.FLN.allocate(kFileNameSlots, "**Allocation failed for area12**");
   read_argument(s, args);

@@ -20,19 +20,14 @@ namespace zel {
 
 namespace {
 
-void add_line(std::string& out, const std::string& line) {
-  out += line;
-  out += '\n';
-}
-
 void log_outlet_list(const ModelState& s, Runtime& rt) {
-  std::string out;
-  add_line(out, list_line("passed line 1549"));
-  add_line(out, "");
-  add_line(out, list_line("list of outlet grids:"));
-  for (std::int32_t l = 1; l <= s.no_outlets; ++l) add_line(out, list_line(l, s.LASTGRID(l)));
-  add_line(out, "");
-  add_line(out, list_line("n,lg,lstgrid,i,j,rank,next"));
+  CheckedText out;
+  out += list_checked("passed line 1549");
+  out += list_checked();
+  out += list_checked("list of outlet grids:");
+  for (std::int32_t l = 1; l <= s.no_outlets; ++l) out += list_checked(l, s.LASTGRID(l));
+  out += list_checked();
+  out += list_checked("n,lg,lstgrid,i,j,rank,next");
   rt.units.write(unit::log, out);
 }
 
@@ -57,7 +52,7 @@ void log_grids_before_cut(const ModelState& s, Runtime& rt) {
   const std::int32_t lg = s.no_outlets + 1;
   const CompiledLayout line(list_line_layout(0, 6), 6);
   for (std::int32_t n = 1; n <= s.na; ++n) {
-    CompiledWriter w(line, rt.units.buffer(unit::log));
+    CompiledWriter w(line, rt.units.checked_buffer(unit::log));
     w << n << lg << s.YYY(n) << s.XXX(n) << -n << -next_of[static_cast<std::size_t>(n)];
     w.finish();
     rt.units.commit(unit::log);
@@ -77,11 +72,11 @@ void check_outlet_grids(const ModelState& s, Runtime& rt) {
 }
 
 void log_kept_outlets(const ModelState& s, Runtime& rt, const std::vector<std::int32_t>& kept) {
-  std::string out;
-  add_line(out, list_line("lg,lstgrid,i,j,rank,next"));
+  CheckedText out;
+  out += list_checked("lg,lstgrid,i,j,rank,next");
   for (std::int32_t l : kept) {
     const std::int32_t n = s.LASTGRID(l), row = s.YYY(n), col = s.XXX(n);
-    add_line(out, list_line(l, n, row, col, s.RANK_2D(row, col), s.NEXT_2D(row, col)));
+    out += list_checked(l, n, row, col, s.RANK_2D(row, col), s.NEXT_2D(row, col));
   }
   rt.units.write(unit::log, out);
 }
@@ -114,11 +109,11 @@ void log_kept_grids(const ModelState& s, Runtime& rt, const KeptGrids& kept) {
   std::vector<std::uint8_t> dropped(static_cast<std::size_t>(s.ycount) * columns, 0);
   std::vector<std::int32_t> row(columns);
   auto write_row = [&] {
-    rows.append(rt.units.buffer(unit::log), row);
+    rows.append(rt.units.checked_buffer(unit::log), row);
     rt.units.commit(unit::log);
   };
-  rt.units.write_line(unit::log, list_line(std::string(53, '*')));
-  rt.units.write_line(unit::log, list_line("rank"));
+  rt.units.write(unit::log, list_checked(std::string(53, '*')));
+  rt.units.write(unit::log, list_checked("rank"));
   for (std::int32_t i = 1; i <= s.ycount; ++i) {
     const std::int32_t* rank = s.RANK_2D.row(i);
     std::uint8_t* dropped_row = dropped.data() + static_cast<std::size_t>(i - 1) * columns;
@@ -129,7 +124,7 @@ void log_kept_grids(const ModelState& s, Runtime& rt, const KeptGrids& kept) {
     }
     write_row();
   }
-  rt.units.write_line(unit::log, list_line("next"));
+  rt.units.write(unit::log, list_checked("next"));
   for (std::int32_t i = 1; i <= s.ycount; ++i) {
     const std::int32_t* next = s.NEXT_2D.row(i);
     const std::uint8_t* dropped_row = dropped.data() + static_cast<std::size_t>(i - 1) * columns;

@@ -69,43 +69,42 @@ constexpr std::string_view kClassGroups[] = {
 constexpr int kDeficitGroup = 5;
 constexpr std::string_view kDeficitLabel = " Upper Zone Storage Deficit ";
 
-// A class number in two columns, as the layout I2 writes it; a number of three digits or more is
-// written whole where I2 would fill the field with asterisks, so that a reader can still parse it.
-std::string class_number(std::int64_t c) {
-  return c <= 99 ? format("(I2)", c) : std::to_string(c);
+void append_attribute(CheckedText& out, char flag, std::int64_t k, std::string_view label) {
+  append_format(out, "(A1,I4,A)", flag, k, label);
 }
 
-void append_attribute(std::string& out, char flag, std::int64_t k, std::string_view label) {
-  out += flag;
-  out += format("(I4)", k);
-  out += label;
-}
-
-std::string kzr_header_and_general_lines(std::int64_t class_grids) {
-  std::string out = "  7.0 Version Number\n";
-  out += format("(I5,' AttributeCount')", 16 * class_grids + 17) + "\n";
-  out += "   24 ReportingTimeStep Hours\n";
-  out += "    0 Start Reporting Time for GreenKenue (hr)\n";
-  out += "    0 End Reporting Time for GreenKenue (hr)\n";
-  std::int64_t k = 0;
-  for (const GeneralAttribute& a : kGeneralAttributes) {
-    append_attribute(out, a.flag, ++k, a.label);
-    out += '\n';
+// A class attribute ends with its class number in two columns, as the layout I2 writes it; a
+// number of three digits or more is written whole where I2 would fill the field with asterisks,
+// so that a reader can still parse it.
+void append_class_attribute(CheckedText& out, std::int64_t k, std::string_view label,
+                            std::int64_t c) {
+  if (c <= 99) {
+    append_format(out, "(A1,I4,A,I2)", '0', k, label, c);
+  } else {
+    append_format(out, "(A1,I4,A,A)", '0', k, label, std::to_string(c));
   }
+}
+
+CheckedText kzr_header_and_general_lines(std::int64_t class_grids) {
+  CheckedText out{"  7.0 Version Number\n", {}};
+  append_format(out, "(I5,' AttributeCount')", 16 * class_grids + 17);
+  out.text += "   24 ReportingTimeStep Hours\n";
+  out.text += "    0 Start Reporting Time for GreenKenue (hr)\n";
+  out.text += "    0 End Reporting Time for GreenKenue (hr)\n";
+  std::int64_t k = 0;
+  for (const GeneralAttribute& a : kGeneralAttributes) append_attribute(out, a.flag, ++k, a.label);
   return out;
 }
 
-std::string kzr_class_lines(std::int64_t class_grids) {
-  std::string out;
+CheckedText kzr_class_lines(std::int64_t class_grids) {
+  CheckedText out;
   std::int64_t k = std::size(kGeneralAttributes);
   int group = 0;
   for (std::string_view label : kClassGroups) {
     ++group;
     for (std::int64_t c = 1; c <= class_grids; ++c) {
       const bool deficit = group == kDeficitGroup && c == class_grids;
-      append_attribute(out, '0', ++k, deficit ? kDeficitLabel : label);
-      out += class_number(c);
-      out += '\n';
+      append_class_attribute(out, ++k, deficit ? kDeficitLabel : label, c);
     }
   }
   return out;

@@ -61,7 +61,7 @@ void shift_class_names(ModelState& s) {
 void split_cells(ModelState& s, Runtime& rt, bool option_1) {
   const std::int32_t wetland = s.ntype - 2, coupled = s.ntype - 1, water = s.ntype;
   const std::int32_t impervious = s.ntype + 1;
-  std::string log;
+  CheckedText log;
   for (std::int32_t i = 1; i <= s.ycount; ++i) {
     for (std::int32_t j = 1; j <= s.xcount; ++j) {
       s.ACLASS_3D(i, j, water) = s.ACLASS_READ(i, j, water - 1);
@@ -79,14 +79,13 @@ void split_cells(ModelState& s, Runtime& rt, bool option_1) {
       }
       s.ACLASS_3D(i, j, wetland) = shares.uncoupled;
       s.ACLASS_3D(i, j, coupled) = shares.coupled;
-      log += list_line(s.RANK_2D(i, j), i, j, s.split, shares.uncoupled, shares.coupled);
-      log += '\n';
+      log += list_checked(s.RANK_2D(i, j), i, j, s.split, shares.uncoupled, shares.coupled);
       if (s.IREACH_2D(i, j) >= 1) {
         s.ACLASS_3D(i, j, water) = s.ACLASS_3D(i, j, water) + s.ACLASS_3D(i, j, coupled);
         s.ACLASS_3D(i, j, coupled) = 0.0f;
       }
     }
-    if (log.size() >= kFlushSize) {
+    if (log.text.size() >= kFlushSize) {
       rt.units.write(unit::log, log);
       log.clear();
     }
@@ -109,7 +108,7 @@ void split(ModelState& s, Runtime& rt) {
   const bool option_1 = choose_split_option(s, rt);
   s.ntype = s.ntype + 1;
   shift_class_names(s);
-  rt.units.write_line(unit::log, list_line("Wetland stuff:"));
+  rt.units.write(unit::log, list_checked("Wetland stuff:"));
   show(rt.console, {"        row      column     class%     frac    criteria"});
   split_cells(s, rt, option_1);
   report_split(s, rt);
@@ -125,7 +124,7 @@ void split_wetland(ModelState& s, Runtime& rt) {
     // A map of one or two classes has no class 0 to copy.
     copy_classes(s, s.ntype - 1, s.ntype + 1);
   }
-  rt.units.write_line(unit::log, list_line("Wetland split now incorporated"));
+  rt.units.write(unit::log, list_checked("Wetland split now incorporated"));
 }
 
 }  // namespace zel

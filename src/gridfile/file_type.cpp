@@ -33,9 +33,9 @@ void create_filename(ModelState& s, Runtime& rt, std::int32_t fn, std::int32_t m
                      std::string_view EXT) {
   const std::string old_name(s.FLN(fn).first(kDerivedNameLength));
   find_filetype(s, fn);
-  rt.units.write_line(unit::profiles, list_line("filetype=", s.filetype));
-  rt.units.write_line(unit::profiles, list_line("filename_length=", s.filename_length));
-  rt.units.write_line(unit::profiles, "");
+  rt.units.write(unit::profiles, list_checked("filetype=", s.filetype));
+  rt.units.write(unit::profiles, list_checked("filename_length=", s.filename_length));
+  rt.units.write(unit::profiles, list_checked());
 
   std::string derived;
   for (std::int32_t k = 1; k <= s.filename_length - 4; ++k) derived += s.CHARS(k);

@@ -44,7 +44,7 @@ void add_grid_line(CheckedText& out, const GridFileHeader& h, GridField field) {
 
 // Free-form lines, each on the unit or on the console.
 void unit_lines(Runtime& rt, int unit, std::initializer_list<std::string_view> texts) {
-  for (std::string_view text : texts) rt.units.write_line(unit, list_line(text));
+  for (std::string_view text : texts) rt.units.write(unit, list_checked(text));
 }
 void console_lines(Runtime& rt, std::initializer_list<std::string_view> texts) {
   for (std::string_view text : texts) {
@@ -66,21 +66,21 @@ void console_lines(Runtime& rt, std::initializer_list<std::string_view> texts) {
                                std::string_view why) {
   // The report, each line after `prefix`.
   auto report = [&](const std::string& prefix) {
-    std::vector<std::string> lines = {list_line(prefix + "Unable to open file ", name.first(40)),
-                                      list_line(prefix + "On unit ", un),
-                                      list_line(prefix + "ios = ", code)};
+    std::vector<CheckedText> lines = {list_checked(prefix + "Unable to open file ", name.first(40)),
+                                      list_checked(prefix + "On unit ", un),
+                                      list_checked(prefix + "ios = ", code)};
     for (std::string_view cause :
          {"Possible cause(s):", "file in use by another application",
           "or target directory does not exist", "or New event files req`d for the new",
           "wind and temp. difference files"}) {
-      lines.push_back(list_line(prefix + std::string(cause)));
+      lines.push_back(list_checked(prefix + std::string(cause)));
     }
     return lines;
   };
-  for (const std::string& line : report("Error: ")) rt.units.write_line(unit::profiles, line);
-  rt.units.write_line(unit::profiles, list_line("Error: Program aborted in write_r2c @ L83"));
+  for (const CheckedText& line : report("Error: ")) rt.units.write(unit::profiles, line);
+  rt.units.write(unit::profiles, list_checked("Error: Program aborted in write_r2c @ L83"));
   rt.console.write_line("");
-  for (const std::string& line : report("")) rt.console.write_line(line);
+  for (const CheckedText& line : report("")) rt.console.write_line(line.without_line_end());
   stop_run(stop_text_with_open_failure("in write_r2c @ L83", un, name.trimmed(), why));
 }
 
@@ -176,8 +176,8 @@ void header_call(ModelState& s, Runtime& rt, std::int32_t un, const Text256& nam
   rt.units.rewind(un);  // a file already connected is rewritten from its start as well
   if (s.iopt > 0) {
     rt.console.write_line("");
-    rt.units.write_line(unit::profiles, list_line("Info: In write_r2c opened unit=", un));
-    rt.units.write_line(unit::profiles, list_line("Info: filename=", name.first(50)));
+    rt.units.write(unit::profiles, list_checked("Info: In write_r2c opened unit=", un));
+    rt.units.write(unit::profiles, list_checked("Info: filename=", name.first(50)));
   }
   rt.units.write(un, header_text(s, rt, no_frames, no_classes, s.iopt > 0));
 }
@@ -229,13 +229,13 @@ void close_file(Runtime& rt, std::int32_t un, const Text256& name, std::int32_t 
                 std::int32_t of) {
   rt.units.close(un);
   try {
-    rt.units.write_line(unit::log, list_line("Closed unit ", un, " Filename=  ", name.first(72),
-                                             "fr #", number, of));
+    rt.units.write(unit::log, list_checked("Closed unit ", un, " Filename=  ", name.first(72),
+                                           "fr #", number, of));
   } catch (const Stop& stop) {
     if (stop.kind() != Ending::io_error) throw;
   }
-  rt.units.write_line(unit::profiles, list_line("Info: Closed unit ", un,
-                                                " Filename= ", name.first(72), "fr #", number, of));
+  rt.units.write(unit::profiles, list_checked("Info: Closed unit ", un,
+                                              " Filename= ", name.first(72), "fr #", number, of));
 }
 
 void data_call(ModelState& s, Runtime& rt, std::int32_t un, const Text256& name,
@@ -248,7 +248,7 @@ void data_call(ModelState& s, Runtime& rt, std::int32_t un, const Text256& name,
   const bool framed = frame_no > 0 && class_no == 0 && no_frames > 1;
   if (framed) rt.units.write(un, frame_line(s, frame_no));
   if (frame_no > 0 || class_no > 0) write_rows(s, rt, un, indexformat);
-  if (framed) rt.units.write_line(un, format("(A9)", ":EndFrame"));
+  if (framed) rt.units.write(un, format_checked("(A9)", ":EndFrame"));
   if (frame_no >= no_frames && class_no >= no_classes) {
     if (no_frames > 0) {
       close_file(rt, un, name, frame_no, no_frames);

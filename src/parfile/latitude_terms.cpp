@@ -59,8 +59,8 @@ void latitude_per_grid(ParRead& p) {
   p.rt.console.write_line(list_line(par.COORDSYS1));
   show(p.rt.console, {"", ""});
   p.rt.units.write(unit::profiles,
-                   list_line("Info: variable lat is calculated based on the latitude") + "\n" +
-                       list_line("Info: of the origin given in the par file as", par.lat) + "\n");
+                   list_checked("Info: variable lat is calculated based on the latitude") +
+                       list_checked("Info: of the origin given in the par file as", par.lat));
   const float step = s.ydelta / kMetresPerDegree;
   float north_most = -90.0f;
   for (std::int32_t n = 1; n <= s.na; ++n) {
@@ -68,8 +68,8 @@ void latitude_per_grid(ParRead& p) {
     north_most = std::max(north_most, degrees);
     set_terms(par, n, degrees);
   }
-  p.rt.units.write(unit::profiles, list_line("Info: north-most latitude:", north_most) + "\n" +
-                                       list_line("Info: Please check") + "\n");
+  p.rt.units.write(unit::profiles, list_checked("Info: north-most latitude:", north_most) +
+                                       list_checked("Info: Please check"));
   p.rt.console.write_line("");
 }
 
@@ -80,7 +80,7 @@ void set_latitude_terms(ParRead& p) {
   if (p.s.par.flgevp2 == 2.0f) one_latitude_for_all_grids(p);
   if (p.s.par.flgevp2 == 4.0f) latitude_per_grid(p);
   p.rt.units.write(unit::par_closing,
-                   list_line("Finished read_par_parser before return @ 9989") + "\n");
+                   list_checked("Finished read_par_parser before return @ 9989"));
 }
 
 }  // namespace zel

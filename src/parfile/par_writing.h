@@ -66,12 +66,12 @@ void for_each_value(const SourceValues& v, Put&& put) {
 // Runs `put`, which appends one row (its records) to `out`. A stop part way takes back what the
 // row had appended, so that `out` only ever holds whole rows.
 template <class Put>
-void put_whole_row(std::string& out, Put&& put) {
-  const std::size_t start = out.size();
+void put_whole_row(CheckedText& out, Put&& put) {
+  const std::size_t start = out.text.size();
   try {
     put();
   } catch (const Stop&) {
-    out.resize(start);
+    out.cut(start);
     throw;
   }
 }
@@ -79,12 +79,12 @@ void put_whole_row(std::string& out, Put&& put) {
 // Returns the text that `build(out)` builds. A stop part way first writes what was built on unit
 // `un`, then goes on; a failure of that write ends the run in its place, as any write does.
 template <class Build>
-std::string build_text(Runtime& rt, int un, Build&& build) {
-  std::string out;
+CheckedText build_text(Runtime& rt, int un, Build&& build) {
+  CheckedText out;
   try {
     build(out);
   } catch (const Stop&) {
-    if (!out.empty()) rt.units.write(un, out);
+    if (!out.text.empty()) rt.units.write(un, out);
     throw;
   }
   return out;

@@ -20,8 +20,8 @@ namespace {
 
 // Run-log lines written as they stand.
 void log_texts(Runtime& rt, std::initializer_list<std::string_view> texts) {
-  std::string out;
-  for (std::string_view t : texts) (out += t) += '\n';
+  CheckedText out;
+  for (std::string_view t : texts) (out.text += t) += '\n';
   rt.units.write(unit::log, out);
 }
 

@@ -21,8 +21,8 @@ namespace {
 constexpr std::int32_t kMonths = 12;
 
 // A run-log line of a label and the twelve months of class k.
-std::string monthly_line(std::string_view label, const Array2<float>& table, std::int32_t k) {
-  std::string out;
+CheckedText monthly_line(std::string_view label, const Array2<float>& table, std::int32_t k) {
+  CheckedText out;
   {
     LayoutWriter w("(A5,99F5.2)", out);
     w << label;
@@ -45,13 +45,12 @@ void monthly_pet_factors(ParRead& p, std::int32_t k) {
     par.FPETMO(m, k) = hmax == 0.0f ? par.FTALL(k) : par.FTALL(k) * par.H(m, k) / hmax;
   }
   if (hmax == 0.0f) {
-    p.rt.units.write(
-        unit::log, list_line("Note: class", k, " has no interception capacity above 0 (h and a11):",
-                             " its monthly PET factors are set to ftall") +
-                       "\n");
+    p.rt.units.write(unit::log, list_checked("Note: class", k,
+                                             " has no interception capacity above 0 (h and a11):",
+                                             " its monthly PET factors are set to ftall"));
   }
   if (p.s.iopt > 1) {
-    p.rt.units.write(unit::log, format("(A5,99F5.2)", "hmax ", hmax) + "\n" +
+    p.rt.units.write(unit::log, format_checked("(A5,99F5.2)", "hmax ", hmax) +
                                     monthly_line("h(  )", par.H, k) +
                                     monthly_line("fpetm", par.FPETMO, k));
   }

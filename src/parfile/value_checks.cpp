@@ -84,8 +84,8 @@ void cap_sublimation_factors(ParRead& p) {
 void raise_tempa3(ParRead& p) {
   if (!(p.s.par.tempa3 < 0.0001f)) return;
   p.s.par.tempa3 = 0.001f;
-  p.rt.units.write(unit::log, list_line("WARNING:") + "\n" +
-                                  list_line("Temp3 <0.0001  set temp3=0.001") + "\n\n");
+  p.rt.units.write(unit::log, list_checked("WARNING:") +
+                                  list_checked("Temp3 <0.0001  set temp3=0.001") + list_checked());
 }
 
 }  // namespace

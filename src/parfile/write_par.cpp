@@ -64,7 +64,7 @@ void store_row_names(ParameterSet& p) {
   for (const TitleEntry& t : river_row_titles()) p.TITLE(t.entry) = t.name;
 }
 
-void put_run_time(std::string& out, const Clock& clock) {
+void put_run_time(CheckedText& out, const Clock& clock) {
   const ClockReading reading = clock.read();
   const std::string& time = reading.time;
   const std::string& date = reading.date;
@@ -76,7 +76,7 @@ void put_run_time(std::string& out, const Clock& clock) {
   w << date.substr(0, 4) << date.substr(4, 2) << date.substr(6, 2);
 }
 
-void put_header_rows(std::string& out, ModelState& s) {
+void put_header_rows(CheckedText& out, ModelState& s) {
   for (const HeaderRow& row : header_rows()) {
     put_whole_row(out, [&] {
       LayoutWriter w(row.layout, out);
@@ -96,7 +96,7 @@ void put_row_name(LayoutWriter& w, const ParameterSet& p, std::int32_t title,
   }
 }
 
-void put_class_tables(std::string& out, ModelState& s) {
+void put_class_tables(CheckedText& out, ModelState& s) {
   for (const TableRow& row : class_table_rows()) {
     put_whole_row(out, [&] {
       LayoutWriter w(row.layout, out);
@@ -108,7 +108,7 @@ void put_class_tables(std::string& out, ModelState& s) {
 }
 
 // One row per class: its name, then the capacities of the twelve months.
-void put_interception_rows(std::string& out, ParameterSet& p, std::int32_t classcount) {
+void put_interception_rows(CheckedText& out, ParameterSet& p, std::int32_t classcount) {
   for (std::int32_t j = 1; j <= classcount; ++j) {
     put_whole_row(out, [&] {
       LayoutWriter w("(A5,12F5.2)", out);
@@ -123,7 +123,7 @@ Slots<float> real_slots(const ParamRow* row, ModelState& s) {
   return std::get<Slots<float>>(row->locate(s));
 }
 
-void put_limit_rows(std::string& out, ModelState& s) {
+void put_limit_rows(CheckedText& out, ModelState& s) {
   for (const LimitRows& rows : limit_rows()) {
     const LimitTriple triple = limit_triple(rows.parameter);
     const Slots<float> dlt = real_slots(triple.dlt, s);
@@ -143,7 +143,7 @@ void put_limit_rows(std::string& out, ModelState& s) {
   }
 }
 
-void put_heading(std::string& out, const ParameterSet& p, std::int32_t entry) {
+void put_heading(CheckedText& out, const ParameterSet& p, std::int32_t entry) {
   put_whole_row(out, [&] {
     LayoutWriter w("(A80)", out);
     w << p.HEADING(entry);
@@ -158,14 +158,15 @@ void write_par(ModelState& s, Runtime& rt, int un, int flag) {
   p.itype = truncated_int(p.itype_real);
   const bool echo = un == unit::log;
   if (echo) {
-    rt.units.write(un, "\n" + list_line("echo the parameter file fln=", s.FLN(2)) + "\n\n");
+    rt.units.write(un, list_checked() + list_checked("echo the parameter file fln=", s.FLN(2)) +
+                           list_checked());
   } else {
     p.ver = 9.5f;
     open_new_par(s, rt, un, flag);
   }
   store_row_names(p);
 
-  const std::string text = build_text(rt, un, [&](std::string& out) {
+  const CheckedText text = build_text(rt, un, [&](CheckedText& out) {
     put_run_time(out, rt.clock);
     put_header_rows(out, s);
     put_class_tables(out, s);
@@ -177,7 +178,7 @@ void write_par(ModelState& s, Runtime& rt, int un, int flag) {
   });
 
   if (echo) {
-    rt.units.write(un, text + "\n\n");
+    rt.units.write(un, text + list_checked() + list_checked());
     return;
   }
   rt.units.write(un, text);

@@ -47,15 +47,13 @@ float written(float v, Value value, const ModelState& s, int k, std::int64_t j) 
   return v;
 }
 
-void put_line(std::string& out, const KeyLine& line, ModelState& s, int k) {
+void put_line(CheckedText& out, const KeyLine& line, ModelState& s, int k) {
   switch (line.kind) {
     case KeyLine::Kind::text:
-      out += line.lead;
-      out += '\n';
+      (out.text += line.lead) += '\n';
       return;
     case KeyLine::Kind::label:
-      out += list_line(line.lead);
-      out += '\n';
+      out += list_checked(line.lead);
       return;
     case KeyLine::Kind::values:
       break;
@@ -76,7 +74,7 @@ void put_line(std::string& out, const KeyLine& line, ModelState& s, int k) {
   w.finish();
 }
 
-void put_sections(std::string& out, std::span<const KeySection> sections, ModelState& s, int k) {
+void put_sections(CheckedText& out, std::span<const KeySection> sections, ModelState& s, int k) {
   for (const KeySection& section : sections) {
     for (const KeyLine& line : section.lines) {
       put_whole_row(out, [&] { put_line(out, line, s, k); });
@@ -98,9 +96,9 @@ void open_file(Runtime& rt, int un, const Text256& name) {
 
 // The one write whose failure the writer reports itself: the file may be read only.
 void write_file_type_line(Runtime& rt, int un, const ParameterSet& p, const Text256& name) {
-  const std::string line = format("(A11,A19,F10.2,A)", ":FileType, ", "TalveronParameter", p.ver,
-                                  ",# parameter file version number");
-  const int ios = rt.units.try_write_line(un, line);
+  const int ios =
+      rt.units.try_write(un, format_checked("(A11,A19,F10.2,A)", ":FileType, ", "TalveronParameter",
+                                            p.ver, ",# parameter file version number"));
   if (ios == 0) return;
   rt.console.write_line(list_line("ios = ", ios));
   rt.console.write_line(list_line("error writing ", name));
@@ -108,7 +106,7 @@ void write_file_type_line(Runtime& rt, int un, const ParameterSet& p, const Text
   stop_run("program aborted in write_par @ 160");
 }
 
-void put_creation_date(std::string& out, const Clock& clock) {
+void put_creation_date(CheckedText& out, const Clock& clock) {
   const ClockReading reading = clock.read();
   const std::string& date = reading.date;
   const std::string& time = reading.time;
@@ -129,7 +127,7 @@ void write_par_10(ModelState& s, Runtime& rt, int un, int k) {
   if (k != 0) open_file(rt, un, name);
   write_file_type_line(rt, un, p, name);
 
-  const std::string text = build_text(rt, un, [&](std::string& out) {
+  const CheckedText text = build_text(rt, un, [&](CheckedText& out) {
     put_creation_date(out, rt.clock);
     for (std::int32_t i = 1; i <= p.parfile_comment_count; ++i) {
       put_whole_row(out, [&] {

@@ -52,13 +52,25 @@ void FieldFlaws::note_not_finite(std::int64_t at, double v) {
 
 void FieldFlaws::add(const FieldFlaws& other, std::int64_t shift) {
   if (other.empty()) return;
-  if (other.first_star_ && stars_ == 0) {
+  if (other.first_star_ && !first_star_) {
     first_star_ = FieldFlaw{other.first_star_->at + shift, other.first_star_->value};
   }
-  stars_ += other.stars_;
+  for (std::int64_t at : other.star_at_) star_at_.push_back(at + shift);
   if (other.not_finite_ && !not_finite_) {
     not_finite_ = FieldFlaw{other.not_finite_->at + shift, other.not_finite_->value};
   }
+}
+
+void FieldFlaws::cut(std::int64_t at) {
+  if (not_finite_ && not_finite_->at >= at) not_finite_.reset();
+  std::erase_if(star_at_, [at](std::int64_t star) { return star >= at; });
+  if (star_at_.empty()) first_star_.reset();
+}
+
+void FieldFlaws::shift(std::int64_t by) {
+  if (first_star_) first_star_->at += by;
+  if (not_finite_) not_finite_->at += by;
+  for (std::int64_t& at : star_at_) at += by;
 }
 
 }  // namespace zel

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace zel {
 
@@ -24,37 +26,34 @@ struct FieldFlaw {
 
 class FieldFlaws {
  public:
-  bool empty() const { return stars_ == 0 && !not_finite_; }
-  std::int64_t stars() const { return stars_; }
+  bool empty() const { return star_at_.empty() && !not_finite_; }
+  std::int64_t stars() const { return static_cast<std::int64_t>(star_at_.size()); }
   const std::optional<FieldFlaw>& first_star() const { return first_star_; }
   const std::optional<FieldFlaw>& first_not_finite() const { return not_finite_; }
 
   // The field at `at` does not hold the value `v` that was edited into it: `v` is not finite, or
   // it is too wide and the field holds asterisks. Fields of asterisks come by the million on large
-  // grids: past the first, each only counts.
+  // grids: past the first, each only keeps its place, so that a cut can tell those it removes.
   template <class V>
   void note(std::int64_t at, V v) {
     if constexpr (std::is_floating_point_v<V>) {
       if (!std::isfinite(v)) return note_not_finite(at, v);
     }
-    if (stars_++ == 0) note_first_star(at, v);
+    if (star_at_.empty()) note_first_star(at, v);
+    star_at_.push_back(at);
   }
 
   // The flaws of a text appended at offset `shift` of this one.
   void add(const FieldFlaws& other, std::int64_t shift);
-  // The flaws of the text cut at `at`: the value that is not finite goes, and the fields of
-  // asterisks unless the first stands before the cut (the count of those after it is not kept).
-  void cut(std::int64_t at) {
-    not_finite_.reset();
-    if (first_star_ && first_star_->at >= at) *this = FieldFlaws();
-  }
+  // The flaws of the text cut at `at`, the start of a line: those from `at` on go. The text is
+  // written in order, so the first field of asterisks goes only with all the others.
+  void cut(std::int64_t at);
   // Moves the places by `by` (a text cut out of a longer one).
-  void shift(std::int64_t by) {
-    if (first_star_) first_star_->at += by;
-    if (not_finite_) not_finite_->at += by;
-  }
+  void shift(std::int64_t by);
   void clear() {
-    if (!empty()) *this = FieldFlaws();
+    star_at_.clear();  // keeps its room: a buffer's flaws are cleared at every block written
+    first_star_.reset();
+    not_finite_.reset();
   }
 
  private:
@@ -73,8 +72,8 @@ class FieldFlaws {
   [[gnu::cold]] void note_first_star_text(std::int64_t at, std::string value);
   [[gnu::cold]] void note_not_finite(std::int64_t at, double v);
 
-  std::int64_t stars_ = 0;
-  std::optional<FieldFlaw> first_star_;
+  std::vector<std::int64_t> star_at_;    // the places of the fields of asterisks, in order
+  std::optional<FieldFlaw> first_star_;  // the first of them, with its value
   std::optional<FieldFlaw> not_finite_;
 };
 
@@ -92,6 +91,26 @@ struct CheckedText {
     flaws.add(more.flaws, static_cast<std::int64_t>(text.size()));
     text += more.text;
   }
+  // Keeps the first `size` characters, which end a line, and their flaws.
+  void cut(std::size_t size) {
+    text.resize(size);
+    flaws.cut(static_cast<std::int64_t>(size));
+  }
+  // The records without the record end of the last: what a console writes as a line.
+  std::string_view without_line_end() const {
+    std::string_view t = text;
+    if (!t.empty() && t.back() == '\n') t.remove_suffix(1);
+    return t;
+  }
+  CheckedText& operator+=(const CheckedText& more) {
+    append(more);
+    return *this;
+  }
 };
+
+inline CheckedText operator+(CheckedText a, const CheckedText& b) {
+  a += b;
+  return a;
+}
 
 }  // namespace zel

@@ -494,7 +494,7 @@ constexpr int kRealWidth = 15, kRealDigits = 7, kRealExponent = 2;
 }  // namespace
 
 ListLine& ListLine::operator<<(int v) {
-  edit_i(s_, v, kIntegerWidth);
+  edit_i(t_.text, v, kIntegerWidth);
   return *this;
 }
 
@@ -509,17 +509,18 @@ std::string list_line_layout(int reals, int integers) {
 }
 
 ListLine& ListLine::operator<<(std::int16_t v) {
-  edit_i(s_, v, kShortWidth);
+  edit_i(t_.text, v, kShortWidth);
   return *this;
 }
 
 ListLine& ListLine::operator<<(float v) {
-  edit_g(s_, v, kRealWidth, kRealDigits, kRealExponent);
+  const auto at = static_cast<std::int64_t>(t_.text.size());
+  if (!edit_g(t_.text, v, kRealWidth, kRealDigits, kRealExponent)) t_.flaws.note(at, v);
   return *this;
 }
 
 ListLine& ListLine::operator<<(std::string_view v) {
-  s_ += v;
+  t_.text += v;
   return *this;
 }
 

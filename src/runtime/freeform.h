@@ -18,7 +18,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "runtime/checked_text.h"
 #include "runtime/records.h"
 #include "runtime/text.h"
 
@@ -88,10 +90,11 @@ IoStatus try_read_values(RecordSource& src, std::span<float> out, Reals reals = 
 void read_values(RecordSource& src, std::span<float> out, Reals reals = Reals::any);
 void read_values(RecordSource& src, std::span<int> out);
 
-// One free-form output line.
+// One free-form output line. Its reals are checked as they are edited, so that it can go to a
+// file as a checked text.
 class ListLine {
  public:
-  ListLine() : s_(" ") {}
+  ListLine() : t_{" ", {}} {}
   ListLine& operator<<(int v);           // 12 columns
   ListLine& operator<<(std::int16_t v);  // 7 columns
   ListLine& operator<<(float v);         // G15.7E2
@@ -103,10 +106,15 @@ class ListLine {
   ListLine& operator<<(const Text<N>& v) {
     return *this << v.view();
   }
-  const std::string& str() const { return s_; }
+  const std::string& str() const { return t_.text; }
+  // The line ended by its record end, for a file.
+  CheckedText record() && {
+    t_.text += '\n';
+    return std::move(t_);
+  }
 
  private:
-  std::string s_;
+  CheckedText t_;
 };
 
 // The layout of a free-form line of `reals` 4-byte reals followed by `integers` 4-byte integers
@@ -124,6 +132,18 @@ std::string list_line(const A&... items) {
     ListLine l;
     (l << ... << items);
     return l.str();
+  }
+}
+
+// The same line ended by its record end, as a checked text for a file: " passed line 1375\n".
+template <class... A>
+CheckedText list_checked(const A&... items) {
+  if constexpr (sizeof...(A) == 0) {
+    return CheckedText{"\n", {}};
+  } else {
+    ListLine l;
+    (l << ... << items);
+    return std::move(l).record();
   }
 }
 

@@ -113,6 +113,10 @@ class CompiledLayout {
   std::string_view blank_text() const { return text_; }
   const std::vector<Field>& fields() const { return fields_; }
 
+  // The edit of `v` alone as the field `field` edits it, with its flaws: a value edited once and
+  // placed in many writes (CompiledWriter::put_edited).
+  CheckedText edit(std::size_t field, float v) const;
+
   // Appends one write of exactly values() numbers to `out`, noting flawed fields in `flaws`.
   void append(std::string& out, std::span<const float> values, FieldFlaws* flaws = nullptr) const;
   void append(std::string& out, std::span<const std::int32_t> values,
@@ -166,12 +170,15 @@ class CompiledWriter {
     return *this << v.view();
   }
 
-  // A value edited before for a field edited alike, placed as it stands: a text of exactly the
-  // field's width, such as the edit of a coordinate shared by many records.
-  CompiledWriter& put_edited(std::string_view text) {
+  // A value edited before for a field edited alike (CompiledLayout::edit), placed as it stands,
+  // such as the edit of a coordinate shared by many records; the flaws of its edit are noted at
+  // the field.
+  CompiledWriter& put_edited(const CheckedText& edited) {
     const Field& f = take();
-    if (text.size() != static_cast<std::size_t>(f.w)) wrong_width();
-    std::memcpy(base_ + f.at, text.data(), text.size());
+    if (edited.text.size() != static_cast<std::size_t>(f.w)) wrong_width();
+    std::memcpy(base_ + f.at, edited.text.data(), edited.text.size());
+    if (flaws_ && !edited.flaws.empty())
+      flaws_->add(edited.flaws, at_ + static_cast<std::int64_t>(f.at));
     return *this;
   }
 

@@ -323,6 +323,13 @@ bool edit_real(char* field, const CompiledLayout::Field& f, R v) {
 
 }  // namespace
 
+CheckedText CompiledLayout::edit(std::size_t field, float v) const {
+  const Field& f = fields_.at(field);
+  CheckedText out{std::string(static_cast<std::size_t>(f.w), ' '), {}};
+  if (!edit_real(out.text.data(), f, v)) out.flaws.note(0, v);
+  return out;
+}
+
 bool CompiledWriter::put(const Field& f, float v) {
   return edit_real(base_ + f.at, f, v);
 }

@@ -44,8 +44,8 @@ std::string stop_text_with_open_failure(std::string_view text, int unit, std::st
 // fail returns false with errno telling why.
 class Unit : public RecordSource {
  public:
-  Unit(int number, std::string name, int fd, bool read_only)
-      : number_(number), name_(std::move(name)), fd_(fd), read_only_(read_only) {
+  Unit(int number, std::string name, int fd, bool read_only, FieldChecks checks)
+      : number_(number), name_(std::move(name)), fd_(fd), read_only_(read_only), checks_(checks) {
     struct stat st;
     regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
   }
@@ -93,12 +93,6 @@ class Unit : public RecordSource {
   }
 
   // Appends to the write buffer; false when the file may not be written.
-  bool append(std::string_view text) {
-    std::string* b = buffer();
-    if (!b) return false;
-    b->append(text);
-    return true;
-  }
   bool append(const CheckedText& text) {
     CheckedText* b = checked_buffer();
     if (!b) return false;
@@ -119,31 +113,27 @@ class Unit : public RecordSource {
     }
     return &wbuf_;
   }
-  std::string* buffer() {
-    CheckedText* b = checked_buffer();
-    return b ? &b->text : nullptr;
-  }
 
   bool commit() { return wbuf_.text.size() < kBlock || flush(); }
 
   // Writes the buffer out. A value that is not finite never reaches the file, even where no stop
-  // reports it (see settle_flaws); the fields of asterisks go into the file's account.
+  // reports it (see settle_flaws); the fields of asterisks written go into the file's account.
   bool flush() {
     cut_at_not_finite();
-    account_stars();
     std::string& text = wbuf_.text;
     std::size_t done = 0;
     while (done < text.size()) {
       ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        wbuf_.text.clear();  // what cannot be written is reported now, and only once
+        wbuf_.clear();  // what cannot be written is reported now, and only once
         return false;
       }
       done += static_cast<std::size_t>(n);
       wstart_ += n;
     }
-    text.clear();
+    account_stars(wstart_ - static_cast<std::int64_t>(text.size()));
+    wbuf_.clear();
     return true;
   }
 
@@ -156,10 +146,9 @@ class Unit : public RecordSource {
     return stop;
   }
 
-  // Before a commit: only a value that is not finite needs settling at once.
-  std::optional<std::string> settle_for_commit() {
-    if (!wbuf_.flaws.first_not_finite()) return std::nullopt;
-    return settle_flaws();
+  // Only a value that is not finite needs settling before a commit.
+  bool holds_not_finite() const {
+    return wbuf_.flaws.first_not_finite().has_value() && checks_ != FieldChecks::none;
   }
 
   // The line that reports the fields of asterisks of the file, once it is closed; empty when
@@ -230,28 +219,26 @@ class Unit : public RecordSource {
   }
 
   // Cuts the buffer at the start of the line of its first value that is not finite, if it has
-  // one, and returns the text that stops the run there.
+  // one, and returns the text that stops the run there. A file checked for nothing keeps it.
   std::optional<std::string> cut_at_not_finite() {
     const std::optional<FieldFlaw> bad = wbuf_.flaws.first_not_finite();
-    if (!bad) return std::nullopt;
+    if (!bad || checks_ == FieldChecks::none) return std::nullopt;
     const std::string place = place_of(wstart_ + bad->at);
     const std::size_t line_end = wbuf_.text.rfind('\n', static_cast<std::size_t>(bad->at));
     const std::size_t kept = line_end == std::string::npos ? 0 : line_end + 1;
-    wbuf_.text.resize(kept);
-    wbuf_.flaws.cut(static_cast<std::int64_t>(kept));
+    wbuf_.cut(kept);
     return "Program aborted: a value that is not a finite number (" + bad->value +
            ") would be written to " + name_ + " at " + place;
   }
 
-  // The fields of asterisks of the buffer, counted for the file, the first kept at its file
-  // position.
-  void account_stars() {
+  // The fields of asterisks of the buffer just written from file position `at`, counted for a
+  // file that names them, the first kept at its file position.
+  void account_stars(std::int64_t at) {
     const FieldFlaws& flaws = wbuf_.flaws;
-    if (flaws.stars() == 0) return;
+    if (flaws.stars() == 0 || checks_ != FieldChecks::name_stars) return;
     if (stars_ == 0)
-      first_star_ = FieldFlaw{wstart_ + flaws.first_star()->at, flaws.first_star()->value};
+      first_star_ = FieldFlaw{at + flaws.first_star()->at, flaws.first_star()->value};
     stars_ += flaws.stars();
-    wbuf_.flaws.clear();
   }
 
   // "line 12, column 5" of the byte at file position `at`, which the file or the write buffer
@@ -283,7 +270,8 @@ class Unit : public RecordSource {
 
   // Cuts the file at the position after the last record read, where the next write goes. A
   // device or a pipe has no position to cut at: writes simply go to it. What the file held from
-  // there on leaves its account of fields.
+  // there on leaves its account of fields: a file that is written is cut at its start, by a
+  // rewind, so that its account starts anew.
   bool truncate_here() {
     off_t pos = offset_ + static_cast<off_t>(rpos_);
     rbuf_.clear();
@@ -303,6 +291,7 @@ class Unit : public RecordSource {
   std::string name_;
   int fd_;
   bool read_only_;
+  FieldChecks checks_;
   bool regular_ = false;
   std::string rbuf_;
   CheckedText wbuf_;
@@ -328,23 +317,36 @@ std::string write_failure_text(const Unit& u) {
   stop_io(write_failure_text(u));
 }
 
-// Settles the flaws of the unit's buffer, ending the run at a value that is not finite.
-void settle_or_stop(Unit& u) {
-  if (std::optional<std::string> stop = u.settle_flaws()) stop_run(*stop);
+}  // namespace
+
+// Settles the flaws of the unit's buffer; returns the stop for a value that is not finite. The run
+// has one such stop, the first: a buffer that holds another later is cut before it in silence.
+std::optional<std::string> UnitTable::settle(Unit& u) {
+  std::optional<std::string> stop = u.settle_flaws();
+  if (!stop || stopped_at_not_finite_) return std::nullopt;
+  stopped_at_not_finite_ = true;
+  return stop;
+}
+
+void UnitTable::settle_or_stop(Unit& u) {
+  if (std::optional<std::string> stop = settle(u)) stop_run(*stop);
 }
 
 // Commits the unit's buffer, settling its flaws first as far as the commit needs.
-void commit_or_fail(Unit& u) {
-  if (std::optional<std::string> stop = u.settle_for_commit()) stop_run(*stop);
+void UnitTable::commit_or_fail(Unit& u) {
+  if (u.holds_not_finite()) settle_or_stop(u);
   if (!u.commit()) write_failure(u);
 }
 
-}  // namespace
+void UnitTable::check_fields(std::string_view file, FieldChecks checks) {
+  checks_.insert_or_assign(std::string(trim_right(file)), checks);
+}
 
 UnitTable::UnitTable() = default;
 
 UnitTable::~UnitTable() {
-  close_every_unit();
+  bool not_finite = false;
+  close_every_unit(not_finite);
 }
 
 IoStatus UnitTable::open(int unit, std::string_view name, FileStatus status, std::string* message) {
@@ -375,7 +377,10 @@ IoStatus UnitTable::open_file(int unit, std::string_view name, FileStatus status
     }
     return IoStatus::error;
   }
-  units_[unit] = std::make_unique<Unit>(unit, file, fd, read_only);
+  const auto checks = checks_.find(file);
+  units_[unit] = std::make_unique<Unit>(
+      unit, file, fd, read_only,
+      checks == checks_.end() ? FieldChecks::refuse_not_finite : checks->second);
   return IoStatus::ok;
 }
 
@@ -391,9 +396,10 @@ void UnitTable::close(int unit, bool keep) {
   if (it == units_.end()) return;
   std::unique_ptr<Unit> u = std::move(it->second);
   units_.erase(it);
-  settle_or_stop(*u);
+  const std::optional<std::string> stop = settle(*u);
   const bool closed = u->close(keep);
   keep_star_notice(*u);
+  if (stop) stop_run(*stop);
   if (!closed) write_failure(*u);
 }
 
@@ -475,20 +481,10 @@ Unit& UnitTable::unit_for_write(int unit) {
   return *units_.at(unit);
 }
 
-void UnitTable::write(int unit, std::string_view text) {
-  Unit& u = unit_for_write(unit);
-  if (!u.append(text)) write_failure(u);
-  commit_or_fail(u);
-}
-
 void UnitTable::write(int unit, const CheckedText& text) {
   Unit& u = unit_for_write(unit);
   if (!u.append(text)) write_failure(u);
   commit_or_fail(u);
-}
-
-std::string& UnitTable::buffer(int unit) {
-  return checked_buffer(unit).text;
 }
 
 CheckedText& UnitTable::checked_buffer(int unit) {
@@ -502,17 +498,13 @@ void UnitTable::commit(int unit) {
   commit_or_fail(unit_for_write(unit));
 }
 
-int UnitTable::try_write_line(int unit, std::string_view record) {
+int UnitTable::try_write(int unit, const CheckedText& text) {
   Unit& u = unit_for_write(unit);
-  settle_or_stop(u);
-  if (u.append(record) && u.append("\n") && u.flush()) return 0;
+  if (u.append(text)) {
+    settle_or_stop(u);
+    if (u.flush()) return 0;
+  }
   return errno != 0 ? errno : EIO;
-}
-
-void UnitTable::write_line(int unit, std::string_view record) {
-  Unit& u = unit_for_write(unit);
-  if (!u.append(record) || !u.append("\n")) write_failure(u);
-  commit_or_fail(u);
 }
 
 void UnitTable::flush_all() {
@@ -522,11 +514,17 @@ void UnitTable::flush_all() {
   }
 }
 
-std::string UnitTable::close_every_unit() {
+// Closes every unit; returns the first failure, and tells whether it is a value that is not
+// finite.
+std::string UnitTable::close_every_unit(bool& not_finite) {
   std::string failure;
+  not_finite = false;
   for (auto& [n, u] : units_) {
-    const std::optional<std::string> stop = u->settle_flaws();
-    if (stop && failure.empty()) failure = *stop;
+    const std::optional<std::string> stop = settle(*u);
+    if (stop && failure.empty()) {
+      failure = *stop;
+      not_finite = true;
+    }
     if (!u->close(true) && failure.empty()) failure = write_failure_text(*u);
     keep_star_notice(*u);
   }
@@ -535,8 +533,11 @@ std::string UnitTable::close_every_unit() {
 }
 
 void UnitTable::close_all() {
-  const std::string failure = close_every_unit();
-  if (!failure.empty()) stop_io(failure);
+  bool not_finite = false;
+  const std::string failure = close_every_unit(not_finite);
+  if (failure.empty()) return;
+  if (not_finite) stop_run(failure);
+  stop_io(failure);
 }
 
 }  // namespace zel

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,13 @@
 #include "runtime/records.h"
 
 namespace zel {
+
+// How the fields written to a file are checked.
+enum class FieldChecks {
+  refuse_not_finite,  // a value that is not finite ends the run before it reaches the file
+  name_stars,         // that too, and the fields of asterisks are named at the end of the run
+  none,               // neither: a file that shows every value as it came
+};
 
 enum class FileStatus {
   old_file,  // must exist
@@ -61,32 +69,32 @@ class UnitTable {
   RecordSource& source(int unit);
   IoStatus read_record(int unit, std::string_view& record);
 
-  // Writes `text`, which holds whole records each ended by '\n'.
-  void write(int unit, std::string_view text);
-  // The same for a text whose numbers were checked as they were edited (the files that other
-  // programs read are written so). A value that is not finite ends the run before it reaches the
-  // file, naming the file and the place; the lines before it are written. Fields of asterisks
-  // are counted, for star_notices().
+  // Every file is checked with refuse_not_finite unless told otherwise here, by its name, before
+  // a unit is connected to it.
+  void check_fields(std::string_view file, FieldChecks checks);
+
+  // Writes `text`, which holds whole records each ended by '\n'. A value that is not finite ends
+  // the run before it reaches the file, naming the file and the place; the lines before it are
+  // written.
   void write(int unit, const CheckedText& text);
   // The write buffer of `unit`, for records formatted in place: append whole records to it, then
   // call commit(unit), which settles the flaws of its fields as write() does and hands the buffer
   // to the file once it holds a block. The reference holds until the next operation on the unit.
-  std::string& buffer(int unit);
   CheckedText& checked_buffer(int unit);
   void commit(int unit);
-  // Writes one record (which may itself hold several records separated by '\n').
-  void write_line(int unit, std::string_view record);
-  // Writes one record and pushes it to the file at once; returns 0, or the system's error
-  // number when the write fails (the run goes on, for a caller that tests the status).
-  int try_write_line(int unit, std::string_view record);
+  // Writes `text` and pushes it to the file at once; returns 0, or the system's error number when
+  // the write fails (the run goes on, for a caller that tests the status).
+  int try_write(int unit, const CheckedText& text);
 
-  // Both end the run with the unit layer's error when a unit's records cannot be written out;
-  // close_all closes every unit before it reports the first such failure.
+  // Both end the run with the unit layer's error when a unit's records cannot be written out, and
+  // with the stop for a value that is not finite that a buffer still holds (unless the run has
+  // had that stop already); close_all closes every unit before it reports the first failure.
   void flush_all();
   void close_all();
 
-  // One line for each file closed so far that holds fields of asterisks: how many, and the place
-  // and value of the first ("Warning: new_shd.r2c holds 3 fields of asterisks, ...").
+  // One line for each file told to name its fields of asterisks, closed so far, that holds such
+  // fields: how many, and the place and value of the first, as the file stands on disk
+  // ("Warning: new_shd.r2c holds 3 fields of asterisks, ...").
   // Lines are separated by '\n'; empty when no file holds such fields.
   std::string star_notices() const;
 
@@ -94,10 +102,15 @@ class UnitTable {
   IoStatus open_file(int unit, std::string_view name, FileStatus status, bool read_only_allowed,
                      std::string* message);
   Unit& unit_for_write(int unit);
-  std::string close_every_unit();
+  std::optional<std::string> settle(Unit& u);
+  void settle_or_stop(Unit& u);
+  void commit_or_fail(Unit& u);
+  std::string close_every_unit(bool& not_finite);
   void keep_star_notice(const Unit& u);
   std::map<int, std::unique_ptr<Unit>> units_;
+  std::map<std::string, FieldChecks, std::less<>> checks_;         // by file name
   std::vector<std::pair<std::string, std::string>> star_notices_;  // by file name
+  bool stopped_at_not_finite_ = false;  // the run's one stop for a value that is not finite
 };
 
 // "unit 99, file zel_responses.txt" for the error messages of the unit layer.

@@ -152,10 +152,10 @@ TEST(AnswersLines, EachLineHasItsKeyAndLayoutAndTheEchoShowsItsOwnSplitTypeKey) 
       "%_to_use(choice_1)              40.0000000\n"
       "nca_classes(1-3)(choice_2)    0\n"
       "create_max|mean.r2c_y~n       y\n";
-  EXPECT_EQ(answers_lines(*s, SplitTypeKey::echo), expected);
+  EXPECT_EQ(answers_lines(*s, SplitTypeKey::echo).text, expected);
   std::string in_file = expected;
   in_file.replace(in_file.find("split_type_1|2"), 14, "split_type_1~2");
-  EXPECT_EQ(answers_lines(*s, SplitTypeKey::file), in_file);
+  EXPECT_EQ(answers_lines(*s, SplitTypeKey::file).text, in_file);
 }
 
 // Split the 14 lines of the file.
@@ -199,7 +199,7 @@ TEST(AnswersLines, ValuesTooWideForTheirFieldsAreWrittenWholeSoTheNextRunReadsTh
   for (const Case& c : cases) {
     auto s = started_state();
     c.set(*s);
-    const std::vector<std::string> lines = lines_of(answers_lines(*s, SplitTypeKey::file));
+    const std::vector<std::string> lines = lines_of(answers_lines(*s, SplitTypeKey::file).text);
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[c.line - 1], c.expected) << c.what;
   }
@@ -523,7 +523,7 @@ TEST_F(AnswersTest, TheNewFileIsWrittenByNameSoAFileMovedAwayDuringThePauseIsKep
   s_->version_no = 4;
   write_answers_file(*s_, con.rt());
   EXPECT_EQ(read_file("kept_responses.txt"), old_text);
-  EXPECT_EQ(read_file("zel_responses.txt"), answers_lines(*s_, SplitTypeKey::file));
+  EXPECT_EQ(read_file("zel_responses.txt"), answers_lines(*s_, SplitTypeKey::file).text);
   EXPECT_FALSE(con.rt().units.is_open(kAnswersUnit));
   EXPECT_EQ(con.shown(), "\n New zel_response.txt file written\n");
 }
@@ -532,7 +532,7 @@ TEST_F(AnswersTest, ALongerOldFileIsReplacedWhole) {
   write_file("zel_responses.txt", std::string(5000, 'x') + "\n");
   test::ScriptedRuntime con;
   write_answers_file(*s_, con.rt());
-  EXPECT_EQ(read_file("zel_responses.txt"), answers_lines(*s_, SplitTypeKey::file));
+  EXPECT_EQ(read_file("zel_responses.txt"), answers_lines(*s_, SplitTypeKey::file).text);
 }
 
 // The answers just typed are kept in fort.99, where the prompt points, and the run ends naming
@@ -546,7 +546,7 @@ TEST_F(AnswersTest, WhenTheNewFileCannotBeOpenedTheLinesGoToFort99AndTheRunEnds)
             " Problems opening zel_responses.txt\n"
             " Please ensure the file is not already open\n"
             "hit enter to continue - look for fort.99\n");
-  EXPECT_EQ(read_file("fort.99"), answers_lines(*s_, SplitTypeKey::file));
+  EXPECT_EQ(read_file("fort.99"), answers_lines(*s_, SplitTypeKey::file).text);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "generator/basin_state.h"
 #include "generator/phases.h"
+#include "generator/run_files.h"
 #include "runtime/freeform.h"
 #include "support/midnight_clock.h"
 #include "support/not_finite_words.h"
@@ -61,6 +62,7 @@ std::vector<std::string> header_of(const std::string& text) {
 struct FileRun : test::StateFixture {
   explicit FileRun(const std::string& typed = "") : test::StateFixture(typed) {
     s = test::seven_grid_basin();
+    check_fields_of_run_files(rt.units);
   }
   void run() {
     test::write_tables(s, rt);
@@ -407,8 +409,9 @@ TEST(ShdFile, AValueThatIsNotFiniteStopsTheRunNamingTheFileAndItsPlace) {
     c.spoil(r.s);
     test::expect_stop([&] { r.run(); }, Ending::failure,
                       "Program aborted: a value that is not a finite number " + c.stop);
-    // The other table may hold the value too: the close cuts it off there as well.
-    test::caught_stop([&] { r.rt.units.close_all(); });
+    // The other table may hold the value too: the close cuts it off there as well, without a
+    // second stop.
+    r.rt.units.close_all();
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
       const std::string name = entry.path().filename().string();
       EXPECT_EQ(test::line_not_finite(read_file(name)), "") << name;

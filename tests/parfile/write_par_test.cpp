@@ -7,6 +7,7 @@
 
 #include "model/unit_numbers.h"
 #include "parfile/parfile.h"
+#include "runtime/freeform.h"
 #include "support/exit_like_program.h"
 #include "support/small_par_set.h"
 #include "support/state_fixture.h"
@@ -87,9 +88,9 @@ TEST(WritePar, EchoModeWritesTheTableIntoTheRunLog) {
   ClassicFixture f;
   f.s.FLN(2) = "basin/par.csv";
   ASSERT_EQ(f.rt.units.open(unit::log, "zel_info.txt", FileStatus::replace), IoStatus::ok);
-  f.rt.units.write_line(unit::log, " earlier line of the log");
+  f.rt.units.write(unit::log, list_checked("earlier line of the log"));
   write_par(f.s, f.rt, unit::log, 1);
-  f.rt.units.write_line(unit::log, " later line of the log");
+  f.rt.units.write(unit::log, list_checked("later line of the log"));
   f.rt.units.close(unit::log);
 
   std::string table = read_file(kGoldenFile);

@@ -24,6 +24,14 @@ using test::read_file;
 using test::TempDir;
 using test::write_file;
 
+// Texts with no numbers, as the unit layer takes them.
+CheckedText text(std::string t) {
+  return {std::move(t), {}};
+}
+CheckedText line(std::string_view record) {
+  return text(std::string(record) + "\n");
+}
+
 std::string read_all(UnitTable& t, int unit) {
   std::string out;
   std::string_view rec;
@@ -36,8 +44,8 @@ TEST(Units, FortFileAppearsOnlyAtTheFirstWrite) {
   {
     UnitTable t;
     EXPECT_FALSE(std::filesystem::exists("fort.39"));
-    t.write_line(39, " ERROR: grid does not drain");
-    t.write_line(39, "second");
+    t.write(39, line(" ERROR: grid does not drain"));
+    t.write(39, line("second"));
     EXPECT_TRUE(t.is_open(39));
   }
   EXPECT_EQ(read_file("fort.39"), " ERROR: grid does not drain\nsecond\n");
@@ -48,7 +56,7 @@ TEST(Units, FortFileKeepsItsLinesWhenTheRunStops) {
   TempDir dir;
   try {
     UnitTable t;
-    t.write_line(1004, "1 2");
+    t.write(1004, line("1 2"));
     throw Stop("Program aborted", Ending::failure);
   } catch (const Stop&) {
   }
@@ -87,7 +95,7 @@ TEST(Units, WriteAfterOpenReplacesTheOldContent) {
   write_file("a.txt", "old line 1\nold line 2\nold line 3\n");
   UnitTable t;
   t.open_or_stop(99, "a.txt", FileStatus::unknown);
-  t.write_line(99, "new");
+  t.write(99, line("new"));
   t.close(99);
   EXPECT_EQ(read_file("a.txt"), "new\n");
 }
@@ -101,7 +109,7 @@ TEST(Units, WriteAfterReadingCutsTheRest) {
   ASSERT_EQ(t.read_record(99, rec), IoStatus::ok);
   ASSERT_EQ(t.read_record(99, rec), IoStatus::ok);
   EXPECT_EQ(rec, "2");
-  t.write_line(99, "x");
+  t.write(99, line("x"));
   t.close(99);
   EXPECT_EQ(read_file("a.txt"), "1\n2\nx\n");
 }
@@ -115,14 +123,14 @@ TEST(Units, RecordsFormattedInTheBufferAreWrittenLikeOthers) {
   t.open_or_stop(99, "a.txt", FileStatus::old_file);
   std::string_view rec;
   ASSERT_EQ(t.read_record(99, rec), IoStatus::ok);
-  t.buffer(99) += "x\n";
+  t.checked_buffer(99).text += "x\n";
   t.commit(99);
   EXPECT_EQ(read_file("a.txt"), "1\n") << "a small buffer waits";
   const std::string block((1 << 20) - 1, 'y');
-  t.buffer(99) += block + "\n";
+  t.checked_buffer(99).text += block + "\n";
   t.commit(99);
   EXPECT_EQ(read_file("a.txt"), "1\nx\n" + block + "\n");
-  t.write_line(99, "z");
+  t.write(99, line("z"));
   t.close(99);
   EXPECT_EQ(read_file("a.txt"), "1\nx\n" + block + "\nz\n");
 }
@@ -131,12 +139,12 @@ TEST(Units, RewindThenRewriteLeavesNoStaleTail) {
   TempDir dir;
   UnitTable t;
   t.open_or_stop(99, "a.txt", FileStatus::unknown);
-  t.write_line(99, "a long first version");
-  t.write_line(99, "with two lines");
+  t.write(99, line("a long first version"));
+  t.write(99, line("with two lines"));
   t.rewind(99);
   EXPECT_EQ(read_all(t, 99), "a long first version|with two lines|");
   t.rewind(99);
-  t.write_line(99, "short");
+  t.write(99, line("short"));
   t.rewind(99);
   EXPECT_EQ(read_all(t, 99), "short|");
 }
@@ -158,7 +166,7 @@ TEST(Units, LargeFilesReadAcrossBufferBlocks) {
   TempDir dir;
   {
     UnitTable t;
-    for (int i = 0; i < 300000; ++i) t.write_line(41, std::to_string(i) + " value");
+    for (int i = 0; i < 300000; ++i) t.write(41, line(std::to_string(i) + " value"));
   }
   UnitTable t;
   t.open_or_stop(41, "fort.41", FileStatus::old_file);
@@ -185,9 +193,9 @@ TEST(Units, ReopeningTheSameFileKeepsTheConnection) {
   TempDir dir;
   UnitTable t;
   t.open_or_stop(99, "zel_responses.txt", FileStatus::unknown);
-  t.write_line(99, "line 1");
+  t.write(99, line("line 1"));
   EXPECT_EQ(t.open(99, "zel_responses.txt", FileStatus::unknown), IoStatus::ok);
-  t.write_line(99, "line 2");
+  t.write(99, line("line 2"));
   t.close(99);
   EXPECT_EQ(read_file("zel_responses.txt"), "line 1\nline 2\n");
 }
@@ -224,13 +232,14 @@ TEST(Units, AFailedLastFlushEndsTheRunNamingTheUnitAndFile) {
       {"close_all", [](UnitTable& t) { t.close_all(); }},
       {"flush_all", [](UnitTable& t) { t.flush_all(); }},
       {"rewind", [](UnitTable& t) { t.rewind(51); }},
-      {"a write past the buffer", [](UnitTable& t) { t.write(51, std::string(2 << 20, 'x')); }},
+      {"a write past the buffer",
+       [](UnitTable& t) { t.write(51, text(std::string(2 << 20, 'x'))); }},
   };
   for (const auto& [what, end] : ends) {
     SCOPED_TRACE(what);
     UnitTable t;
     t.open_or_stop(51, "zel_info.txt", FileStatus::replace);
-    t.write_line(51, "a short run log");
+    t.write(51, line("a short run log"));
     try {
       end(t);
       ADD_FAILURE() << "no stop";
@@ -247,10 +256,10 @@ TEST(Units, CloseAllClosesEveryUnitBeforeReportingAFailure) {
   TempDir dir;
   std::filesystem::create_symlink("/dev/full", "full.txt");
   UnitTable t;
-  t.write_line(39, "first");
+  t.write(39, line("first"));
   t.open_or_stop(40, "full.txt", FileStatus::unknown);
-  t.write_line(40, "lost");
-  t.write_line(41, "last");
+  t.write(40, line("lost"));
+  t.write(41, line("last"));
   EXPECT_THROW(t.close_all(), Stop);
   EXPECT_FALSE(t.is_open(39) || t.is_open(40) || t.is_open(41));
   EXPECT_EQ(read_file("fort.39"), "first\n");
@@ -262,7 +271,7 @@ TEST(Units, DevicesAreWrittenWithoutCuttingThem) {
   std::filesystem::create_symlink("/dev/null", "ssdata.out");
   UnitTable t;
   t.open_or_stop(38, "ssdata.out", FileStatus::unknown);
-  t.write_line(38, "discarded");
+  t.write(38, line("discarded"));
   EXPECT_EQ(t.file_size(38), -1);
   t.close(38);
 }
@@ -302,9 +311,9 @@ TEST(UnitsDeathTest, AFileThatMayNotBeWrittenFailsWithPermissionDenied) {
           if (t.read_record(1004, rec) != IoStatus::ok || rec != "kept") status = 3;
         }
         if (in_place) {
-          t.buffer(1004) += "1 2\n";
+          t.checked_buffer(1004).text += "1 2\n";
         } else {
-          t.write_line(1004, "1 2");
+          t.write(1004, line("1 2"));
         }
       } catch (const Stop& s) {
         std::fprintf(stderr, "%s\n", s.what());
@@ -326,7 +335,7 @@ TEST(Units, AFullDiskEndsTheRunAtTheCloseWithTheUnitAndFile) {
   TempDir dir;
   UnitTable t;
   ASSERT_EQ(t.open(7, "/dev/full", FileStatus::replace), IoStatus::ok);
-  t.write_line(7, "a record that never reaches the disk");
+  t.write(7, line("a record that never reaches the disk"));
   try {
     t.close(7);
     FAIL() << "the close did not stop the run";
@@ -343,8 +352,8 @@ TEST(Units, DevicesTakeRecordsLikeFiles) {
   TempDir dir;
   UnitTable t;
   ASSERT_EQ(t.open(8, "/dev/null", FileStatus::unknown), IoStatus::ok);
-  t.write_line(8, "gone");
-  EXPECT_EQ(t.try_write_line(8, "gone too"), 0);
+  t.write(8, line("gone"));
+  EXPECT_EQ(t.try_write(8, line("gone too")), 0);
   t.close(8);
 }
 
@@ -352,10 +361,10 @@ TEST(Units, DevicesTakeRecordsLikeFiles) {
 TEST(Units, ATestedWriteReachesTheFileAtOnceOrGivesTheError) {
   TempDir dir;
   UnitTable t;
-  EXPECT_EQ(t.try_write_line(9, "first"), 0);
+  EXPECT_EQ(t.try_write(9, line("first")), 0);
   EXPECT_EQ(read_file("fort.9"), "first\n");
   ASSERT_EQ(t.open(10, "/dev/full", FileStatus::unknown), IoStatus::ok);
-  EXPECT_EQ(t.try_write_line(10, "lost"), ENOSPC);
+  EXPECT_EQ(t.try_write(10, line("lost")), ENOSPC);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,7 +416,7 @@ TEST(Units, AValueThatIsNotFiniteNeverReachesTheFile) {
     TempDir dir;
     UnitTable t;
     t.open_or_stop(41, "data.r2c", FileStatus::replace);
-    t.write(41, c.before);
+    t.write(41, text(c.before));
     test::expect_stop([&] { c.write(t); }, Ending::failure,
                       "Program aborted: a value that is not a finite number " + c.stop);
     t.close_all();
@@ -416,15 +425,18 @@ TEST(Units, AValueThatIsNotFiniteNeverReachesTheFile) {
   }
 }
 
-// Fields of asterisks are counted over all the writes to a file, and named once it is closed,
-// with the place and the value of the first; a file written again from its start is counted anew.
+// Fields of asterisks are counted over all the writes to a file told to name them, and named once
+// it is closed, with the place and the value of the first; a file written again from its start is
+// counted anew, and other files keep their asterisks without a word.
 TEST(Units, FieldsOfAsterisksAreNamedOnceTheFileIsClosed) {
   TempDir dir;
   UnitTable t;
+  for (const char* named : {"data.r2c", "table.shd"})
+    t.check_fields(named, FieldChecks::name_stars);
   t.open_or_stop(41, "data.r2c", FileStatus::replace);
-  t.write(41, std::string("header\n"));
+  t.write(41, text("header\n"));
   t.write(41, value_line("a ", 12345.0f));
-  t.write(41, std::string(2 << 20, 'x') + "\n");  // written out before the next
+  t.write(41, text(std::string(2 << 20, 'x') + "\n"));  // written out before the next
   CheckedText& b = t.checked_buffer(41);
   append_format(b, "(2I3)", 1000, 5);
   t.commit(41);
@@ -432,6 +444,7 @@ TEST(Units, FieldsOfAsterisksAreNamedOnceTheFileIsClosed) {
   t.write(36, format_checked("(I2,F4.1)", 7, 999.5f));
   t.open_or_stop(37, "plain.shd", FileStatus::replace);
   t.write(37, value_line("", 1.5f));
+  t.write(37, value_line("", 12345.0f));
   t.close(41);
   EXPECT_EQ(t.star_notices(),
             "Warning: data.r2c holds 2 fields of asterisks, values too wide for their fields; the "
@@ -444,10 +457,63 @@ TEST(Units, FieldsOfAsterisksAreNamedOnceTheFileIsClosed) {
             "line 1, column 3, for the value 999.5");
 
   UnitTable again;
+  again.check_fields("data.r2c", FieldChecks::name_stars);
   again.open_or_stop(41, "data.r2c", FileStatus::replace);
   again.write(41, value_line("a ", 1.0f));
   again.close_all();
   EXPECT_EQ(again.star_notices(), "");
+}
+
+// A value that reaches two buffers before either is written out stops the run once, naming the
+// file whose write came first; the other buffer is cut before it in silence, at its commit or
+// when every unit closes. The fields of asterisks named are those the files hold: not those of
+// the lines cut away.
+TEST(Units, AValueThatIsNotFiniteStopsTheRunOnceAndTheCountsAreOfTheFilesAsWritten) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const bool second_committed : {true, false}) {
+    SCOPED_TRACE(second_committed ? "both committed" : "the second left to the close");
+    TempDir dir;
+    UnitTable t;
+    for (const char* named : {"new.shd", "old.shd"}) t.check_fields(named, FieldChecks::name_stars);
+    t.open_or_stop(36, "new.shd", FileStatus::replace);
+    t.open_or_stop(37, "old.shd", FileStatus::replace);
+    for (int unit : {36, 37}) {
+      CheckedText& b = t.checked_buffer(unit);
+      append_format(b, "(I5,F5.1)", 123456, 1.0f);     // a field of asterisks that stays
+      append_format(b, "(I5,F5.1,I3)", 7, inf, 1000);  // cut with its line, asterisks and all
+      append_format(b, "(I5)", 100000);                // after the cut: never written
+    }
+    test::expect_stop([&] { t.commit(36); }, Ending::failure,
+                      "Program aborted: a value that is not a finite number (Infinity) would be "
+                      "written to new.shd at line 2, column 6");
+    if (second_committed) t.commit(37);
+    t.close_all();
+    for (const char* file : {"new.shd", "old.shd"}) EXPECT_EQ(read_file(file), "*****  1.0\n");
+    EXPECT_EQ(t.star_notices(),
+              "Warning: new.shd holds 1 field of asterisks, a value too wide for its field, at "
+              "line 1, column 1, for the value 123456\n"
+              "Warning: old.shd holds 1 field of asterisks, a value too wide for its field, at "
+              "line 1, column 1, for the value 123456");
+  }
+}
+
+// The run log shows every value as it came: it takes a value that is not finite, and its fields
+// of asterisks, without a word. Every other file refuses the value, whether or not it names its
+// asterisks.
+TEST(Units, OnlyAFileCheckedForNothingTakesAValueThatIsNotFinite) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  TempDir dir;
+  UnitTable t;
+  t.check_fields("log.txt", FieldChecks::none);
+  t.open_or_stop(51, "log.txt", FileStatus::replace);
+  t.write(51, value_line("a ", nan) + value_line("b ", 12345.0f));
+  test::expect_stop([&] { t.write(98, value_line("c ", nan)); }, Ending::failure,
+                    "Program aborted: a value that is not a finite number (NaN) would be written "
+                    "to fort.98 at line 1, column 3");
+  t.close_all();
+  EXPECT_EQ(read_file("log.txt"), "a    NaN\nb ******\n");
+  EXPECT_EQ(read_file("fort.98"), "");
+  EXPECT_EQ(t.star_notices(), "");
 }
 
 }  // namespace
