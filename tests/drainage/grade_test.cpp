@@ -8,13 +8,17 @@
 #include "drainage/drainage.h"
 #include "drainage/grid_state.h"
 #include "drainage/network.h"
+#include "support/not_finite_words.h"
 #include "support/scripted_runtime.h"
+#include "support/stops.h"
+#include "support/strings.h"
 #include "support/temp_dir.h"
 
 namespace zel {
 namespace {
 
 using test::four_by_four_basin;
+using test::lines_of;
 using test::make_grid_state;
 using test::random_grid_state;
 using test::read_file;
@@ -259,6 +263,22 @@ TEST(Grade, WithNoBasinGridOnlyThePointFilesAreWritten) {
             "    500500.0       5001250.               0           0           0\n"
             "    501500.0       5001250.               0           0           0\n"
             "    502500.0       5001250.               0           0           0\n");
+}
+
+// A coordinate edited once for many point lines carries its check into each of them: a column
+// whose easting is not finite stops the run at the first line that would hold it.
+TEST(Grade, APointFileTakesNoCoordinateThatIsNotFinite) {
+  TempDir dir;
+  ModelState s = ranked(four_by_four_basin());
+  s.xdelta = std::numeric_limits<float>::max();  // the second column lies beyond single precision
+  ScriptedRuntime con;
+  std::int32_t no_errors = 0;
+  test::expect_stop([&] { grade(s, con.rt(), kSlopeMin, no_errors); }, Ending::failure,
+                    "Program aborted: a value that is not a finite number (Infinity) would be "
+                    "written to next.xyz at line 2, column 2");
+  con.rt().units.close_all();
+  EXPECT_EQ(test::line_not_finite(read_file("next.xyz")), "");
+  EXPECT_EQ(lines_of(read_file("next.xyz")).size(), 1u);
 }
 
 }  // namespace

@@ -281,6 +281,48 @@ TEST(NonFiniteRun, ANumberThatIsNotFiniteIsRefusedAndNeverWritten) {
   }
 }
 
+// A value that reaches both tables in one record (a channel slope that overflows on cells of a
+// millimetre) stops the run once, naming the table written first; the other table is cut before
+// it in silence. The fields of asterisks named are those the tables hold as written: the record
+// cut away takes its own with it.
+TEST(NonFiniteRun, AValueThatReachesBothTablesStopsTheRunOnce) {
+  struct Once {
+    const char* name;
+    Changes map;
+    std::string err;
+  };
+  const Changes steep = {{":xDelta 1000.0\n:yDelta 1000.0", ":xDelta 0.001\n:yDelta 0.001"},
+                         {"50 45 40 0", "50 45 3e38 0"}};
+  const std::string stop =
+      "Program aborted: a value that is not a finite number (Infinity) would be written to "
+      "new_format.shd at line 34, column 41\n";
+  const std::vector<Once> cases = {
+      {"a slope that overflows", steep, stop},
+      {"with header fields of asterisks",
+       {steep[0], steep[1], {":contourInterval 10.0", ":contourInterval 1e9"}},
+       stop +
+           "Warning: new_format.shd holds 1 field of asterisks, a value too wide for its field, at "
+           "line 21, column 21, for the value 1000000000\n"
+           "Warning: old_format.shd holds 1 field of asterisks, a value too wide for its field, at "
+           "line 2, column 11, for the value 1000000000\n"},
+  };
+  for (const Once& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::write_file("dora.map", changed(test::map_fixture("ensim_4x3.map"), c.map));
+    test::write_file("zel_responses.txt",
+                     test::answers_file({{5, "no_outlets_&_locations        0"}}));
+    const test::RunResult r = test::run_zel("\ny\n" + test::repeated("n\n", 200));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, c.err);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      if (name == "zel_info.txt") continue;
+      EXPECT_EQ(test::line_not_finite(test::read_file(name)), "") << name;
+    }
+  }
+}
+
 // Finite values too wide for their fields fill them with asterisks, as the layouts give it, and the
 // run goes on; standard error then names each file that other programs read and that holds such
 // fields, with their count and the first place and its value. The run log keeps its asterisks
@@ -290,6 +332,7 @@ TEST(NonFiniteRun, FieldsOfAsterisksInTheFilesThatProgramsReadAreNamedAtTheEnd) 
     const char* name;
     Changes map, dem;
     std::string err;
+    const char* map_fixture = "ensim_4x3.map";
   };
   const std::vector<Asterisks> cases = {
       {"cells of five centimetres, whose slopes are steep",
@@ -324,11 +367,24 @@ TEST(NonFiniteRun, FieldsOfAsterisksInTheFilesThatProgramsReadAreNamedAtTheEnd) 
        {{"46 47 41 42", "46 100000 41 42"}},
        "Warning: elv_max.r2c holds 1 field of asterisks, a value too wide for its field, at line "
        "37, column 2, for the value 100000\n"},
+      {"a header value and an elevation too wide for the keyword copy of an older-layout map",
+       {{":contourInterval 10.0", ":contourInterval 1e8"},
+        {"  45  40  30   0", "  45 9e5  30   0"}},
+       {},
+       "Warning: new_format.shd holds 11 fields of asterisks, values too wide for their fields; "
+       "the first at line 18, column 21, for the value 100000000\n"
+       "Warning: old_format.shd holds 3 fields of asterisks, values too wide for their fields; "
+       "the first at line 2, column 11, for the value 100000000\n"
+       "Warning: new_shd.r2c holds 11 fields of asterisks, values too wide for their fields; the "
+       "first at line 14, column 21, for the value 100000000\n"
+       "Warning: fort.40 holds 2 fields of asterisks, values too wide for their fields; the first "
+       "at line 14, column 21, for the value 100000000\n",
+       "older_4x3.map"},
   };
   for (const Asterisks& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
-    test::write_file("dora.map", changed(test::map_fixture("ensim_4x3.map"), c.map));
+    test::write_file("dora.map", changed(test::map_fixture(c.map_fixture), c.map));
     test::write_file("dem.r2s", changed(kDem, c.dem));
     test::write_file("nca.r2s",
                      test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));

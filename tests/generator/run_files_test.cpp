@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "generator/answers.h"
 #include "generator/map_fixture.h"
 #include "generator/phases.h"
+#include "support/kept_network.h"
+#include "support/not_finite_words.h"
+#include "support/state_fixture.h"
 
 namespace zel {
 namespace {
@@ -84,6 +91,39 @@ TEST(RunFiles, TheDialogueRefusesTheAnswersFileAsTheMap) {
   run.rt().units.close_all();
   EXPECT_EQ(read_file("zel_responses.txt"), map);
   EXPECT_EQ(run.shown().find("Enter the number of sub-watersheds"), std::string::npos);
+}
+
+// Not only the files that other programs read: no file of the run but the run log takes a value
+// that is not finite. The first stops the run, naming the file and the place.
+TEST(RunFiles, NoFileButTheRunLogTakesAValueThatIsNotFinite) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(ModelState&)> spoil;
+    std::function<void(ModelState&, Runtime&)> phase;
+    std::string stop;
+  };
+  const std::vector<Case> cases = {
+      {"a river profile", [](ModelState& s) { s.ELV_2D(s.YYY(9), s.XXX(9)) = std::nanf(""); },
+       write_river_profiles, "(NaN) would be written to profil01.dat at line 5, column 59"},
+      {"the reach locations", [&](ModelState& s) { s.xorigin = inf; },
+       check_grids_and_locate_reaches,
+       "(Infinity) would be written to 1D_reach_locations.xyz at line 1, column 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::StateFixture f("\n\n\n\n");
+    check_fields_of_run_files(f.rt.units);
+    test::set_nine_grid_basin(f.s, test::nine_grid_basin());
+    c.spoil(f.s);
+    test::expect_stop([&] { c.phase(f.s, f.rt); }, Ending::failure,
+                      "Program aborted: a value that is not a finite number " + c.stop);
+    f.rt.units.close_all();
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(test::line_not_finite(read_file(name)), "") << name;
+    }
+  }
 }
 
 }  // namespace
