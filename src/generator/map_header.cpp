@@ -106,10 +106,6 @@ void allocate_comment_store(ModelState& s) {
   s.HDRCOMMENT_VALUE.allocate(s.ncomments, fail);
 }
 
-bool is_blank_line(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 // The first character after the leading blanks (a blank for a blank line).
 char lead_of(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t");

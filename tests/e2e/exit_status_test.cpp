@@ -277,6 +277,15 @@ std::vector<Ending> endings() {
        },
        kSmallTyped, 2,
        "I/O error: no value for :yCount in line 5 while reading unit 99, file dem.r2s\n"},
+      {"a header keyword with no value on its line",
+       [] {
+         write_small({.answers = kNcaAnswers});
+         write_file("nca.r2s",
+                    test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
+         write_file("nca.r2s", with_line("nca.r2s", ":xDelta", ":xDelta"));
+       },
+       kSmallTyped, 2,
+       "I/O error: no value for :xDelta in line 22 while reading unit 200, file nca.r2s\n"},
       {"the end of standard input while `zel` waits for a line", [] { write_small({}); }, "\n", 2,
        "I/O error: end of file while reading unit 5, file standard input (waiting for Enter)\n"},
       {"any other file the run writes cannot be opened",
