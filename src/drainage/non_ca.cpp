@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "drainage/drainage.h"
+#include "model/grid_edges.h"
 #include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
@@ -137,6 +138,8 @@ NcaHeader read_nca_header(RecordSource& file, Runtime& rt) {
   read_echoed(src, rt, JUNK, ":yCount", h.grid.ycount);
   read_echoed_real(src, rt, JUNK, ":xDelta", h.grid.xdelta);
   read_echoed_real(src, rt, JUNK, ":yDelta", h.grid.ydelta);
+  check_far_edge('x', h.grid.xorigin, h.grid.xcount, h.grid.xdelta, "nca.r2s");
+  check_far_edge('y', h.grid.yorigin, h.grid.ycount, h.grid.ydelta, "nca.r2s");
   return h;
 }
 
@@ -227,8 +230,8 @@ PixelGrid read_and_count_pixels(const ModelState& s, Runtime& rt, PixelCounts& c
 }
 
 void show_extents(Runtime& rt, const PixelGrid& g) {
-  const float eastlimit = g.xorigin + static_cast<float>(g.xcount) * g.xdelta;
-  const float northlimit = g.yorigin + static_cast<float>(g.ycount) * g.ydelta;
+  const float eastlimit = far_edge(g.xorigin, g.xcount, g.xdelta);
+  const float northlimit = far_edge(g.yorigin, g.ycount, g.ydelta);
   rt.console.write_line(list_line("Grid extents of non-contributing areas:"));
   rt.console.write_line(list_line("xorigin_nca", g.xorigin));
   rt.console.write_line(list_line("eastlimit", eastlimit));

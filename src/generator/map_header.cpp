@@ -13,6 +13,7 @@
 #include "generator/phases.h"
 #include "generator/run_files.h"
 #include "gridfile/ensim_header.h"
+#include "model/grid_edges.h"
 #include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/console_text.h"
@@ -346,6 +347,8 @@ void read_map_header(ModelState& s, Runtime& rt) {
   check_projection(s, rt);
   echo_header(s, rt);
   check_grid_geometry(s);
+  check_far_edge('x', s.xorigin, s.xcount, s.xdelta, s.FN1.trimmed());
+  check_far_edge('y', s.yorigin, s.ycount, s.ydelta, s.FN1.trimmed());
   check_latlong_rows(s);
   check_class_count(s);
   check_counts_fit_map(s, rt);

@@ -182,6 +182,11 @@ TEST(NonCa, StopsOnAFileItCannotUse) {
        not_finite(":xDelta")},
       {"height infinite", with_value(":yDelta 50.0", ":yDelta inf"), Ending::failure,
        not_finite(":yDelta")},
+      // Each value finite, but their far edge is not.
+      {"far edge beyond single precision", with_value(":xDelta 50.0", ":xDelta 1e38"),
+       Ending::failure,
+       "Program aborted: :xOrigin + :xCount x :xDelta in the header of nca.r2s places the far edge "
+       "of the grid beyond single precision"},
       {"header end in another case", no_end, Ending::io_error, "unit 200, file nca.r2s"},
       {"more columns than bytes", wide, Ending::failure,
        "Program aborted in non_ca: :xCount of nca.r2s declares 2147483647 x 4 pixels, more than "
