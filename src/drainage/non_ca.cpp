@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "drainage/drainage.h"
+#include "model/grid_edges.h"
 #include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
@@ -53,28 +54,61 @@ void show_banner(Runtime& rt) {
   rt.console.write_line("");
 }
 
-// Reads a keyword token into JUNK and one value from the next line holding a token, and echoes
-// both. JUNK is one variable for the whole header, as a null token leaves it as it was.
+// The records of nca.r2s counted from the top of the file, so that a keyword line can be named by
+// its number.
+class CountedRecords : public RecordSource {
+ public:
+  explicit CountedRecords(RecordSource& src) : src_(src) {}
+  IoStatus next_record(std::string_view& record) override {
+    const IoStatus st = src_.next_record(record);
+    if (st == IoStatus::ok) ++count_;
+    return st;
+  }
+  std::string describe() const override { return src_.describe(); }
+  std::int64_t count() const { return count_; }
+
+ private:
+  RecordSource& src_;
+  std::int64_t count_ = 0;
+};
+
+// Reads the next line that is not blank as the line of `keyword`: its keyword token into JUNK and
+// one value from the same line. JUNK is one variable for the whole header, as a null token leaves
+// it as it was.
 template <class T>
-void read_echoed(RecordSource& src, Runtime& rt, Text<30>& JUNK, T& value) {
-  read_list(src, JUNK, value);
+void read_keyword(CountedRecords& src, Text<30>& JUNK, std::string_view keyword, T& value) {
+  std::string_view line;
+  IoStatus st;
+  while ((st = src.next_record(line)) == IoStatus::ok && is_blank_line(line)) {
+  }
+  if (st != IoStatus::ok) read_failure(st, src, "");
+  const std::string source = src.describe();
+  read_keyword_line({line, src.count(), keyword, source}, JUNK, value);
+}
+
+template <class T>
+void read_echoed(CountedRecords& src, Runtime& rt, Text<30>& JUNK, std::string_view keyword,
+                 T& value) {
+  read_keyword(src, JUNK, keyword, value);
   rt.console.write_line(list_line(JUNK, value));
 }
 
-// A geometry value of the header, named by the keyword its position stands for. One that is not
-// a finite number would lay every pixel off the map and leave every share 0.
-void read_echoed_real(RecordSource& src, Runtime& rt, Text<30>& JUNK, std::string_view keyword,
+// A geometry value of the header. One that is not a finite number would lay every pixel off the
+// map and leave every share 0.
+void read_echoed_real(CountedRecords& src, Runtime& rt, Text<30>& JUNK, std::string_view keyword,
                       float& value) {
-  read_echoed(src, rt, JUNK, value);
+  read_echoed(src, rt, JUNK, keyword, value);
   check_header_real(value, keyword, "nca.r2s");
 }
 
-// The header is read by line position: the projection on line 13 decides which lines follow.
-NcaHeader read_nca_header(RecordSource& src, Runtime& rt) {
+// The header is read by line position, each value named by the keyword its position stands for:
+// the projection on line 13 decides which lines follow.
+NcaHeader read_nca_header(RecordSource& file, Runtime& rt) {
+  CountedRecords src(file);
   NcaHeader h;
   for (int n = 0; n < 12; ++n) read_list(src);
   Text<30> JUNK;
-  read_list(src, JUNK, h.COORDSYS2);
+  read_keyword(src, JUNK, ":Projection", h.COORDSYS2);
   // This header knows the mixed-case lat-long word of the grid editors, but not "Cartesian".
   const Projection projection =
       h.COORDSYS2.trimmed() == "Cartesian" ? Projection::none : projection_of(h.COORDSYS2);
@@ -82,11 +116,11 @@ NcaHeader read_nca_header(RecordSource& src, Runtime& rt) {
   rt.console.write_line(list_line(JUNK, h.COORDSYS2));
   switch (projection) {
     case Projection::utm:
-      read_echoed(src, rt, JUNK, h.datum2);
-      read_echoed(src, rt, JUNK, h.zone2);
+      read_echoed(src, rt, JUNK, ":Ellipsoid", h.datum2);
+      read_echoed(src, rt, JUNK, ":Zone", h.zone2);
       break;
     case Projection::latlong:
-      read_echoed(src, rt, JUNK, h.datum2);
+      read_echoed(src, rt, JUNK, ":Ellipsoid", h.datum2);
       break;
     case Projection::cartesian:
       break;
@@ -100,10 +134,12 @@ NcaHeader read_nca_header(RecordSource& src, Runtime& rt) {
   read_echoed_real(src, rt, JUNK, ":xOrigin", h.grid.xorigin);
   read_echoed_real(src, rt, JUNK, ":yOrigin", h.grid.yorigin);
   read_list(src);
-  read_echoed(src, rt, JUNK, h.grid.xcount);
-  read_echoed(src, rt, JUNK, h.grid.ycount);
+  read_echoed(src, rt, JUNK, ":xCount", h.grid.xcount);
+  read_echoed(src, rt, JUNK, ":yCount", h.grid.ycount);
   read_echoed_real(src, rt, JUNK, ":xDelta", h.grid.xdelta);
   read_echoed_real(src, rt, JUNK, ":yDelta", h.grid.ydelta);
+  check_far_edge('x', h.grid.xorigin, h.grid.xcount, h.grid.xdelta, "nca.r2s");
+  check_far_edge('y', h.grid.yorigin, h.grid.ycount, h.grid.ydelta, "nca.r2s");
   return h;
 }
 
@@ -194,8 +230,8 @@ PixelGrid read_and_count_pixels(const ModelState& s, Runtime& rt, PixelCounts& c
 }
 
 void show_extents(Runtime& rt, const PixelGrid& g) {
-  const float eastlimit = g.xorigin + static_cast<float>(g.xcount) * g.xdelta;
-  const float northlimit = g.yorigin + static_cast<float>(g.ycount) * g.ydelta;
+  const float eastlimit = far_edge(g.xorigin, g.xcount, g.xdelta);
+  const float northlimit = far_edge(g.yorigin, g.ycount, g.ydelta);
   rt.console.write_line(list_line("Grid extents of non-contributing areas:"));
   rt.console.write_line(list_line("xorigin_nca", g.xorigin));
   rt.console.write_line(list_line("eastlimit", eastlimit));

@@ -13,6 +13,7 @@
 #include "generator/phases.h"
 #include "generator/run_files.h"
 #include "gridfile/ensim_header.h"
+#include "model/grid_edges.h"
 #include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/console_text.h"
@@ -104,10 +105,6 @@ void allocate_comment_store(ModelState& s) {
   s.ncomments = 1000;
   s.HDRCOMMENT.allocate(s.ncomments, fail);
   s.HDRCOMMENT_VALUE.allocate(s.ncomments, fail);
-}
-
-bool is_blank_line(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // The first character after the leading blanks (a blank for a blank line).
@@ -350,6 +347,8 @@ void read_map_header(ModelState& s, Runtime& rt) {
   check_projection(s, rt);
   echo_header(s, rt);
   check_grid_geometry(s);
+  check_far_edge('x', s.xorigin, s.xcount, s.xdelta, s.FN1.trimmed());
+  check_far_edge('y', s.yorigin, s.ycount, s.ydelta, s.FN1.trimmed());
   check_latlong_rows(s);
   check_class_count(s);
   check_counts_fit_map(s, rt);

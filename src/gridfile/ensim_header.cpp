@@ -15,23 +15,14 @@ namespace {
 
 constexpr std::string_view kEndHeader = ":endHeader";
 
-// The value of a keyword line: its second free-form item, the first being the keyword itself.
-// The value is read from the keyword's own line alone. A line that ends before it is named with
-// its keyword: the end of that line is not the end of the file.
+// The value of a keyword line: its second free-form item, the first being the keyword itself,
+// read from the keyword's own line alone.
 void read_value(const Text80& LINE, std::int64_t line_number, const HeaderKeyword& k,
                 const HeaderReading& how, const std::string& source) {
-  StringSource line(LINE.str(), source);
   Text<50> keyword;
   std::visit(
       [&](auto* field) {
-        ListReader read(line);
-        read >> keyword >> *field;
-        if (read.status() == IoStatus::end_of_file) {
-          read_failure(
-              IoStatus::error, line,
-              "no value for " + std::string(k.keyword) + " in line " + std::to_string(line_number));
-        }
-        if (read.status() != IoStatus::ok) read_failure(read.status(), line, read.error_text());
+        read_keyword_line({LINE.view(), line_number, k.keyword, source}, keyword, *field);
         if constexpr (std::is_same_v<decltype(field), float*>) {
           check_header_real(*field, k.keyword, how.where);
         }

@@ -6,6 +6,7 @@
 
 #include "gridfile/ensim_header.h"
 #include "gridfile/gridfile.h"
+#include "model/grid_edges.h"
 #include "model/projection.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
@@ -88,6 +89,8 @@ void read_r2s_beta(ModelState& s, Runtime& rt, std::int32_t un, std::string_view
   read_header(s, rt, src, name.trimmed());
   check_projection(s, rt);
   show_values(s, rt);
+  check_far_edge('x', s.xorigin_temp, s.xcount_temp, s.xdelta_temp, name.trimmed());
+  check_far_edge('y', s.yorigin_temp, s.ycount_temp, s.ydelta_temp, name.trimmed());
 
   // A grid of no rows or no columns has nothing to lay onto the map.
   if (s.xcount_temp < 1 || s.ycount_temp < 1) {

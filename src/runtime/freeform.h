@@ -86,6 +86,31 @@ void read_list(RecordSource& src, T&... targets) {
   if (r.status() != IoStatus::ok) read_failure(r.status(), src, r.error_text());
 }
 
+// A line of a keyword header, as the value of its keyword is read from it.
+struct KeywordLine {
+  std::string_view text;
+  std::int64_t number;       // counted from the first line of the file
+  std::string_view keyword;  // names the value in the message of a line without one
+  std::string_view source;   // names the file in messages: "unit 31, file dora.map"
+};
+
+// Reads `targets` (the keyword token, then the value) from the keyword line alone. A header value
+// stands on its keyword's line: were the read to go on to the next line, it would take the next
+// keyword as the value. A line that ends before its last target ends the run with the unit layer's
+// error naming the keyword and the line; a value that cannot be read, as read_list does.
+template <class... T>
+void read_keyword_line(const KeywordLine& line, T&... targets) {
+  StringSource src(std::string(line.text), std::string(line.source));
+  ListReader r(src);
+  (void)(r >> ... >> targets);
+  if (r.status() == IoStatus::end_of_file) {
+    read_failure(
+        IoStatus::error, src,
+        "no value for " + std::string(line.keyword) + " in line " + std::to_string(line.number));
+  }
+  if (r.status() != IoStatus::ok) read_failure(r.status(), src, r.error_text());
+}
+
 IoStatus try_read_values(RecordSource& src, std::span<float> out, Reals reals = Reals::any);
 void read_values(RecordSource& src, std::span<float> out, Reals reals = Reals::any);
 void read_values(RecordSource& src, std::span<int> out);

@@ -55,6 +55,11 @@ class StringSource : public RecordSource {
 // went wrong ("bad integer value 'x1'").
 [[noreturn]] void read_failure(IoStatus status, const RecordSource& src, std::string_view detail);
 
+// A record of nothing but blanks and tabs, which a free-form read passes over.
+inline bool is_blank_line(std::string_view s) {
+  return s.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 // Removes one trailing carriage return (a file written on Windows reads the same).
 inline std::string_view without_cr(std::string_view s) {
   if (!s.empty() && s.back() == '\r') s.remove_suffix(1);

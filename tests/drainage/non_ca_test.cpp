@@ -182,6 +182,11 @@ TEST(NonCa, StopsOnAFileItCannotUse) {
        not_finite(":xDelta")},
       {"height infinite", with_value(":yDelta 50.0", ":yDelta inf"), Ending::failure,
        not_finite(":yDelta")},
+      // Each value finite, but their far edge is not.
+      {"far edge beyond single precision", with_value(":xDelta 50.0", ":xDelta 1e38"),
+       Ending::failure,
+       "Program aborted: :xOrigin + :xCount x :xDelta in the header of nca.r2s places the far edge "
+       "of the grid beyond single precision"},
       {"header end in another case", no_end, Ending::io_error, "unit 200, file nca.r2s"},
       {"more columns than bytes", wide, Ending::failure,
        "Program aborted in non_ca: :xCount of nca.r2s declares 2147483647 x 4 pixels, more than "
@@ -200,6 +205,46 @@ TEST(NonCa, StopsOnAFileItCannotUse) {
     Fixture f("\n");
     write_file("nca.r2s", c.file);
     expect_stop([&] { non_ca(f.s, f.rt); }, c.kind, c.text);
+  }
+}
+
+// A value stands on its keyword's line: a line that ends before it is named with the keyword its
+// position stands for and its number in the file, blank lines counted, and the next line is never
+// taken as the value. Blank lines before a keyword line are passed over as before.
+TEST(NonCa, AKeywordTakesItsValueFromItsOwnLineOnly) {
+  const std::string utm = ":Projection UTM\n:Ellipsoid WGS84\n:Zone 17\n";
+  const struct {
+    const char* what;
+    std::string projection_lines;
+    std::string from, to;
+    const char* stop;  // nullptr when the header reads
+  } cases[] = {
+      {"keyword alone", utm, ":xDelta 50.0", ":xDelta", "no value for :xDelta in line 22"},
+      {"value on the next line", utm, ":xDelta 50.0", ":xDelta\n50.0",
+       "no value for :xDelta in line 22"},
+      {"an integer keyword", utm, ":xCount 4", ":xCount", "no value for :xCount in line 20"},
+      // Were the read to go on, the projection would take the next line's keyword.
+      {"the projection", ":Projection\n:Ellipsoid WGS84\n:Zone 17\n", "", "",
+       "no value for :Projection in line 13"},
+      {"a text keyword", utm, ":Zone 17", ":Zone", "no value for :Zone in line 15"},
+      {"after a blank line", utm, ":xDelta 50.0\n:yDelta 50.0", "\n:xDelta 50.0\n:yDelta",
+       "no value for :yDelta in line 24"},
+      {"a blank line before a keyword line", utm, ":xDelta 50.0", "\n  \n:xDelta 50.0", nullptr},
+      {"a comma after the keyword", utm, ":xDelta 50.0", ":xDelta,50.0", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = nca_file(c.projection_lines);
+    if (!c.from.empty()) file.replace(file.find(c.from), c.from.size(), c.to);
+    Fixture f("\n");
+    write_file("nca.r2s", file);
+    if (c.stop == nullptr) {
+      non_ca(f.s, f.rt);
+      expect_shares(f.s);
+      continue;
+    }
+    expect_stop([&] { non_ca(f.s, f.rt); }, Ending::io_error,
+                "I/O error: " + std::string(c.stop) + " while reading unit 200, file nca.r2s");
   }
 }
 

@@ -113,6 +113,17 @@ std::vector<Ending> endings() {
        },
        kSmallTyped, 1,
        "Program aborted: the value of :xDelta in dora.map is not a finite number\n"},
+      // Each value finite, but the far edge of the grid, where next.xyz would end, is not.
+      {"a map header that cannot be used",
+       [] {
+         write_small(
+             {.map = map_fixture_with("ensim_4x3.map", {{":xOrigin 500000.0", ":xOrigin 3.4e38"},
+                                                        {":xDelta 1000.0", ":xDelta 1e36"}})});
+       },
+       kSmallTyped, 1,
+       "Program aborted: :xOrigin + :xCount x :xDelta in the header of dora.map places the far "
+       "edge "
+       "of the grid beyond single precision\n"},
       {"a value in the map's blocks that cannot be read",
        [] {
          write_small({.map = map_fixture_with("ensim_4x3.map", {{"45 40 30 0", "45 4O 30 0"}})});
@@ -168,6 +179,27 @@ std::vector<Ending> endings() {
          write_file("nca.r2s", with_line("nca.r2s", ":xDelta", ":xDelta nan"));
        },
        kSmallTyped, 1, "Program aborted: the value of :xDelta in nca.r2s is not a finite number\n"},
+      {"a side file that cannot be used",
+       [] {
+         write_small({.answers = kNcaAnswers});
+         write_file("nca.r2s",
+                    test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
+         write_file("nca.r2s", with_line("nca.r2s", ":xOrigin", ":xOrigin 3.4e38"));
+         write_file("nca.r2s", with_line("nca.r2s", ":xDelta", ":xDelta 1e36"));
+       },
+       kSmallTyped, 1,
+       "Program aborted: :xOrigin + :xCount x :xDelta in the header of nca.r2s places the far edge "
+       "of the grid beyond single precision\n"},
+      {"a side file that cannot be used",
+       [] {
+         write_small({.answers = kDemAnswers});
+         write_file("dem.r2s", small_dem(":xCount 4\n:yCount 4\n"));
+         write_file("dem.r2s", with_line("dem.r2s", ":yOrigin", ":yOrigin 3.4e38"));
+         write_file("dem.r2s", with_line("dem.r2s", ":yDelta", ":yDelta 1e36"));
+       },
+       kSmallTyped, 1,
+       "Program aborted: :yOrigin + :yCount x :yDelta in the header of dem.r2s places the far edge "
+       "of the grid beyond single precision\n"},
       {"an input whose name is one of the files the run writes",
        [] {
          write_small({.answers = {{2, "map_file_name                 new_shd.r2c"},
@@ -277,6 +309,15 @@ std::vector<Ending> endings() {
        },
        kSmallTyped, 2,
        "I/O error: no value for :yCount in line 5 while reading unit 99, file dem.r2s\n"},
+      {"a header keyword with no value on its line",
+       [] {
+         write_small({.answers = kNcaAnswers});
+         write_file("nca.r2s",
+                    test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
+         write_file("nca.r2s", with_line("nca.r2s", ":xDelta", ":xDelta"));
+       },
+       kSmallTyped, 2,
+       "I/O error: no value for :xDelta in line 22 while reading unit 200, file nca.r2s\n"},
       {"the end of standard input while `zel` waits for a line", [] { write_small({}); }, "\n", 2,
        "I/O error: end of file while reading unit 5, file standard input (waiting for Enter)\n"},
       {"any other file the run writes cannot be opened",

@@ -224,6 +224,37 @@ TEST(MapHeader, RefusesAHeaderRealThatIsNotAFiniteNumber) {
   }
 }
 
+// Every coordinate the run writes lies between the origin and the far edge of the grid: a header
+// whose far edge single precision cannot hold is refused, in either axis and in lat-long too.
+TEST(MapHeader, RefusesAGridWhoseFarEdgeIsBeyondSinglePrecision) {
+  const struct {
+    std::vector<std::pair<std::string, std::string>> changes;
+    char axis;
+  } cases[] = {
+      {{{":xDelta 1000.0", ":xDelta 1e38"}}, 'x'},
+      {{{":yOrigin 4800000.0", ":yOrigin 3.4e38"}, {":yDelta 1000.0", ":yDelta 1e36"}}, 'y'},
+      {{{":Projection UTM", ":Projection LATLONG"},
+        {":yOrigin 4800000.0", ":yOrigin 45.0"},
+        {":yDelta 1000.0", ":yDelta 0.01"},
+        {":xOrigin 500000.0", ":xOrigin 3.4e38"},
+        {":xDelta 1000.0", ":xDelta 1e36"}},
+       'x'},
+  };
+  for (const auto& c : cases) {
+    std::string map = map_fixture("ensim_4x3.map");
+    for (const auto& [from, to] : c.changes) map = replaced(map, from, to);
+    SCOPED_TRACE(map.substr(0, 400));
+    MapRun run(map);
+    Stop stop = stop_of([&] { read_map_header(run.s(), run.rt()); });
+    EXPECT_EQ(stop.exit_status(), 1);
+    const std::string a(1, c.axis);
+    EXPECT_EQ(std::string(stop.what()),
+              "Program aborted: :" + a + "Origin + :" + a + "Count x :" + a +
+                  "Delta in the header of dora.map places the far edge of the grid beyond single "
+                  "precision");
+  }
+}
+
 // The cell areas take each row of a lat-long grid at the latitude of its northern edge: a grid
 // whose rows reach or pass a pole would get areas of 0 or less, and NaN from their square roots.
 TEST(MapHeader, RefusesALatLongGridWhoseRowsReachAPole) {

@@ -169,6 +169,9 @@ TEST(ReadR2sBeta, RefusesAHostileHeaderBeforeAllocating) {
       {r2s(":yCount 2147483647\n"), ":yCount 2147483647 in dem.r2s asks for more values"},
       {r2s(":xOrigin nan\n"), "the value of :xOrigin in dem.r2s is not a finite number"},
       {r2s(":yDelta 1e39\n"), "the value of :yDelta in dem.r2s is not a finite number"},
+      {r2s(":yOrigin -3e38\n:yDelta -1e38\n"),
+       ":yOrigin + :yCount x :yDelta in the header of dem.r2s places the far edge of the grid "
+       "beyond single precision"},
   };
   for (const auto& [file, text] : cases) {
     SCOPED_TRACE(text);

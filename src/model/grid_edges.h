@@ -1,0 +1,32 @@
+// The far edges of a grid given by a header's origin, count and cell size along each axis: the
+// map, nca.r2s and dem.r2s.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/stop.h"
+
+namespace zel {
+
+// origin + count × delta, in single precision as every coordinate of the grid is computed.
+inline float far_edge(float origin, std::int32_t count, float delta) {
+  return origin + static_cast<float>(count) * delta;
+}
+
+// Every coordinate the run derives along an axis (cell centres and corners, the points of the
+// point files, the window's origin) lies between the origin and the far edge, so a far edge that
+// is a finite number keeps them all finite. One beyond single precision stops the run, naming the
+// keywords of `axis` ('x' or 'y') and the header's file (`where`).
+inline void check_far_edge(char axis, float origin, std::int32_t count, float delta,
+                           std::string_view where) {
+  if (std::isfinite(far_edge(origin, count, delta))) return;
+  const std::string a(1, axis);
+  stop_run("Program aborted: :" + a + "Origin + :" + a + "Count x :" + a +
+           "Delta in the header of " + std::string(where) +
+           " places the far edge of the grid beyond single precision");
+}
+
+}  // namespace zel
