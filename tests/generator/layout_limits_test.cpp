@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "generator/basin_state.h"
+#include "generator/map_fixture.h"
 #include "generator/phases.h"
 #include "runtime/numedit.h"
 #include "support/readme.h"
@@ -208,6 +209,44 @@ void one_line(ModelState& s, double cells, bool across) {
   s.NEWRANK(1) = 1;
 }
 
+// fort.40 of the older test map with the texts `changes(v)` gives replaced.
+Write older_map(std::function<std::vector<std::pair<std::string, std::string>>(double)> changes) {
+  return {[changes](double v) {
+    test::MapRun run(test::map_fixture_with("older_4x3.map", changes(v)));
+    test::read_blocks(run);
+    return run.file("fort.40");
+  }};
+}
+
+std::string whole(double v) {
+  return std::to_string(static_cast<std::int64_t>(v));
+}
+
+// A header line of the older map given the value.
+Write older_header(const std::string& line, bool latlong = false, double scale = 1) {
+  const std::string keyword = line.substr(0, line.find(' ') + 1);
+  return older_map([=](double v) {
+    std::vector<std::pair<std::string, std::string>> changes = {{line, keyword + whole(v * scale)}};
+    if (latlong) {
+      changes.push_back({":Projection UTM", ":Projection LATLONG"});
+      changes.push_back({":yOrigin 4800000.0", ":yOrigin 40.0"});
+      changes.push_back({":yDelta 1000.0", ":yDelta 1.0"});
+    }
+    return changes;
+  });
+}
+
+// The first value of a block of the older map in its four columns: an exponent where the digits
+// do not fit, as "1e4".
+Write older_block(const std::string& title) {
+  return older_map([title](double v) {
+    std::string text = whole(v);
+    if (text.size() > 4) text = text.substr(0, 1) + "e" + std::to_string(text.size() - 1);
+    return std::vector<std::pair<std::string, std::string>>{
+        {title + "\n  50", title + "\n" + std::string(4 - text.size(), ' ') + text}};
+  });
+}
+
 struct RowWrites {
   std::string files, values;   // the row's file cell, and the start of its values cell
   std::vector<Write> written;  // a write for each value the row names, in each of its files
@@ -258,6 +297,9 @@ std::vector<RowWrites> row_writes() {
     for (float ModelState::*value : std::initializer_list<float ModelState::*>{
              &ModelState::al, &ModelState::cintv, &ModelState::aimpr, &ModelState::elvconv})
       header_values.push_back(basin(file, value_of(value)));
+  for (const std::string line :
+       {":contourInterval 10.0", ":imperviousArea 5.0", ":elevConversion 1.0"})
+    header_values.push_back(older_header(line));
 
   const auto corner_and_size = [](const std::vector<std::string>& files, const char* coordsys) {
     std::vector<Write> all;
@@ -267,7 +309,12 @@ std::vector<RowWrites> row_writes() {
     return all;
   };
   std::vector<Write> keyword_geometry = corner_and_size({"new_format.shd", "new.pdl"}, "UTM");
+  for (const std::string line :
+       {":xOrigin 500000.0", ":yOrigin 4800000.0", ":xDelta 1000.0", ":yDelta 1000.0"})
+    keyword_geometry.push_back(older_header(line));
   std::vector<Write> latlong_geometry = corner_and_size({"new_format.shd", "new.pdl"}, "LATLONG");
+  latlong_geometry.push_back(older_header(":xOrigin 500000.0", true));
+  latlong_geometry.push_back(older_header(":xDelta 1000.0", true, 60));  // minutes, written /60
 
   std::vector<Write> tenths_in_five_columns = {
       basin("old_format.shd", value_of(&ModelState::cintv))};
@@ -342,11 +389,13 @@ std::vector<RowWrites> row_writes() {
       // The number of an attribute line counts the lines before it: no two writes differ in
       // that field alone. The test takes the field from the table.
       {"`new_shd.r2c`", "the number of each `:AttributeName` line", {}},
-      {"`new_shd.r2c`, `new_format.shd`, `new_ch_par.r2c`", "header values", header_values},
+      {"`new_shd.r2c`, `new_format.shd`, `new_ch_par.r2c`, `fort.40`", "header values",
+       header_values},
       {"`new_shd.r2c`, `new_ch_par.r2c`", "origin and cell size",
        corner_and_size({"new_shd.r2c", "new_ch_par.r2c"}, "UTM")},
-      {"`new_format.shd`, `new.pdl`", "origin and cell size |", keyword_geometry},
-      {"`new_format.shd`, `new.pdl`", "origin and cell size of a lat-long grid", latlong_geometry},
+      {"`new_format.shd`, `new.pdl`, `fort.40`", "origin and cell size |", keyword_geometry},
+      {"`new_format.shd`, `new.pdl`, `fort.40`", "origin and cell size of a lat-long grid",
+       latlong_geometry},
       {"`old_format.shd`",
        "cell size (second line)",
        {basin("old_format.shd", value_of(&ModelState::al))}},
@@ -367,6 +416,12 @@ std::vector<RowWrites> row_writes() {
       {"`new.pdl`",
        "the coordinates of the flow and reservoir stations",
        {station(&ModelState::xorigin), station(&ModelState::yorigin)}},
+      {"`fort.40`", "elevations", {older_block("elevation")}},
+      {"`fort.40`", "percentages of the cell in the basin", {older_block("fraction in basin")}},
+      // Read from as many columns as they are written in, these fields hold whatever the map
+      // gives them: no map fills them, and the test takes their field from the table.
+      {"`fort.40`", "class percentages", {}},
+      {"`fort.40`", "drainage directions", {}},
   };
 }
 
