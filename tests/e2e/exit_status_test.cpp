@@ -13,6 +13,7 @@
 #include "mapgen/mapgen.h"
 #include "support/answers_file.h"
 #include "support/example_set_up.h"
+#include "support/readme.h"
 #include "support/run_zel.h"
 #include "support/strings.h"
 #include "support/test_maps.h"
@@ -365,15 +366,8 @@ TEST(ExitStatus, EachEndingGivesItsStatusAndMessage) {
 // Every line of the README's table of endings has its set-up above, and no set-up stands for a
 // line the table no longer has.
 TEST(ExitStatus, TheReadmeTableListsTheseEndings) {
-  const std::string readme = read_file(std::string(ZEL_SOURCE_DIR) + "/README.md");
-  const std::size_t from = readme.find("| status | ending |");
-  ASSERT_NE(from, std::string::npos);
-  std::vector<std::string> table;
-  for (const std::string& line : test::lines_of(readme.substr(from))) {
-    if (!line.starts_with("|")) break;
-    table.push_back(line);
-  }
-  const std::vector<std::string> rows(table.begin() + 2, table.end());
+  const std::vector<std::string> rows = test::readme_table("| status | ending |");
+  ASSERT_FALSE(rows.empty());
   // The cases of one line stand together, in the order of the table.
   std::size_t row = 0;
   const std::vector<Ending> all = endings();
