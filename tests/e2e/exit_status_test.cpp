@@ -123,8 +123,7 @@ std::vector<Ending> endings() {
        },
        kSmallTyped, 1,
        "Program aborted: :xOrigin + :xCount x :xDelta in the header of dora.map places the far "
-       "edge "
-       "of the grid beyond single precision\n"},
+       "edge of the grid beyond single precision\n"},
       {"a value in the map's blocks that cannot be read",
        [] {
          write_small({.map = map_fixture_with("ensim_4x3.map", {{"45 40 30 0", "45 4O 30 0"}})});
@@ -244,6 +243,16 @@ std::vector<Ending> endings() {
                                                 "drainage direction\n3 3 4 0\n3 3 3 0\n"}})});
        },
        kSmallTyped, 1, "Program ended in zel @ 2953\n"},
+      // Each input finite, but the slope from an elevation of 3e38 over a millimetre is not.
+      {"a value that is not a finite number on its way into a file",
+       [] {
+         write_small({.map = map_fixture_with("ensim_4x3.map", {{":xDelta 1000.0\n:yDelta 1000.0",
+                                                                 ":xDelta 0.001\n:yDelta 0.001"},
+                                                                {"50 45 40 0", "50 45 3e38 0"}})});
+       },
+       kSmallTyped, 1,
+       "Program aborted: a value that is not a finite number (Infinity) would be written to "
+       "new_format.shd at line 34, column 41\n"},
       // A grid of a million cells in 60 MB of address space: the first group of grids fails.
       {"memory for the grids cannot be had",
        [] {
