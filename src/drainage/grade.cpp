@@ -80,7 +80,7 @@ class PointLines {
  private:
   const ModelState& s_;
   CompiledLayout line_;
-  std::vector<CheckedText> x_, y_;
+  std::vector<CompiledLayout::EditedValue> x_, y_;
 };
 
 // next.xyz: every cell, from the southern row up and from west to east.

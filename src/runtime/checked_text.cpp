@@ -30,28 +30,32 @@ std::string not_finite_text(double v) {
 
 }  // namespace
 
-std::string FieldFlaws::value_text(double v) {
-  return shortest(v);
-}
-
-std::string FieldFlaws::value_text(float v) {
-  return shortest(v);
-}
-
-std::string FieldFlaws::value_text(std::int64_t v) {
-  return shortest(v);
-}
-
-void FieldFlaws::note_first_star_text(std::int64_t at, std::string value) {
-  first_star_ = FieldFlaw{at, std::move(value)};
+template <class V>
+void FieldFlaws::note_star(std::int64_t at, V v) {
+  if (star_at_.empty()) first_star_ = FieldFlaw{at, shortest(v)};
+  star_at_.push_back(at);
 }
 
 void FieldFlaws::note_not_finite(std::int64_t at, double v) {
   if (!not_finite_) not_finite_ = FieldFlaw{at, not_finite_text(v)};
 }
 
+void FieldFlaws::note(std::int64_t at, std::int64_t v) {
+  note_star(at, v);
+}
+
+void FieldFlaws::note(std::int64_t at, float v) {
+  if (!std::isfinite(v)) return note_not_finite(at, v);
+  note_star(at, v);
+}
+
+void FieldFlaws::note(std::int64_t at, double v) {
+  if (!std::isfinite(v)) return note_not_finite(at, v);
+  note_star(at, v);
+}
+
 void FieldFlaws::add(const FieldFlaws& other, std::int64_t shift) {
-  if (other.empty()) return;
+  if (other.empty() || ignored_) return;
   if (other.first_star_ && !first_star_) {
     first_star_ = FieldFlaw{other.first_star_->at + shift, other.first_star_->value};
   }

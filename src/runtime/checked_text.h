@@ -34,14 +34,11 @@ class FieldFlaws {
   // The field at `at` does not hold the value `v` that was edited into it: `v` is not finite, or
   // it is too wide and the field holds asterisks. Fields of asterisks come by the million on large
   // grids: past the first, each only keeps its place, so that a cut can tell those it removes.
-  template <class V>
-  void note(std::int64_t at, V v) {
-    if constexpr (std::is_floating_point_v<V>) {
-      if (!std::isfinite(v)) return note_not_finite(at, v);
-    }
-    if (star_at_.empty()) note_first_star(at, v);
-    star_at_.push_back(at);
-  }
+  // Out of line: a field that holds its value never comes here.
+  [[gnu::cold]] void note(std::int64_t at, std::int64_t v);
+  [[gnu::cold]] void note(std::int64_t at, float v);
+  [[gnu::cold]] void note(std::int64_t at, double v);
+  void note(std::int64_t at, int v) { note(at, static_cast<std::int64_t>(v)); }
 
   // The flaws of a text appended at offset `shift` of this one.
   void add(const FieldFlaws& other, std::int64_t shift);
@@ -55,26 +52,23 @@ class FieldFlaws {
     first_star_.reset();
     not_finite_.reset();
   }
+  // Flaws that nobody reads (the buffer of the run log): the writers spend nothing on noting
+  // them, and none is kept.
+  void ignore() {
+    clear();
+    ignored_ = true;
+  }
+  bool ignored() const { return ignored_; }
 
  private:
   template <class V>
-  void note_first_star(std::int64_t at, V v) {
-    if constexpr (std::is_integral_v<V>) {
-      note_first_star_text(at, value_text(static_cast<std::int64_t>(v)));
-    } else {
-      note_first_star_text(at, value_text(v));
-    }
-  }
-  // The shortest text that gives the value back.
-  static std::string value_text(double v);
-  static std::string value_text(float v);
-  static std::string value_text(std::int64_t v);
-  [[gnu::cold]] void note_first_star_text(std::int64_t at, std::string value);
-  [[gnu::cold]] void note_not_finite(std::int64_t at, double v);
+  void note_star(std::int64_t at, V v);
+  void note_not_finite(std::int64_t at, double v);
 
   std::vector<std::int64_t> star_at_;    // the places of the fields of asterisks, in order
   std::optional<FieldFlaw> first_star_;  // the first of them, with its value
   std::optional<FieldFlaw> not_finite_;
+  bool ignored_ = false;
 };
 
 // A text and the flaws of its fields: what the checked writes of the layouts build and what a
@@ -87,6 +81,9 @@ struct CheckedText {
     text.clear();
     flaws.clear();
   }
+  // Where a writer notes the flaws of the fields it edits into the text: nowhere when they are
+  // ignored.
+  FieldFlaws* flaws_to_note() { return flaws.ignored() ? nullptr : &flaws; }
   void append(const CheckedText& more) {
     flaws.add(more.flaws, static_cast<std::int64_t>(text.size()));
     text += more.text;

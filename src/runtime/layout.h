@@ -58,7 +58,7 @@ class LayoutWriter {
   LayoutWriter(std::string_view layout, std::string& out, std::span<const int> counts = {})
       : LayoutWriter(Layout::get(layout), out, counts) {}
   LayoutWriter(const Layout& layout, CheckedText& out, std::span<const int> counts = {})
-      : LayoutWriter(layout, out.text, counts, &out.flaws) {}
+      : LayoutWriter(layout, out.text, counts, out.flaws_to_note()) {}
   LayoutWriter(std::string_view layout, CheckedText& out, std::span<const int> counts = {})
       : LayoutWriter(Layout::get(layout), out, counts) {}
   ~LayoutWriter();  // finishes the write when finish() was not called
@@ -113,9 +113,14 @@ class CompiledLayout {
   std::string_view blank_text() const { return text_; }
   const std::vector<Field>& fields() const { return fields_; }
 
-  // The edit of `v` alone as the field `field` edits it, with its flaws: a value edited once and
-  // placed in many writes (CompiledWriter::put_edited).
-  CheckedText edit(std::size_t field, float v) const;
+  // A value edited once as one of the fields edits it, to be placed in many writes
+  // (CompiledWriter::put_edited).
+  struct EditedValue {
+    std::string text;  // exactly the field's width
+    float value;
+    bool holds;  // whether the field holds the value as a number
+  };
+  EditedValue edit(std::size_t field, float v) const;
 
   // Appends one write of exactly values() numbers to `out`, noting flawed fields in `flaws`.
   void append(std::string& out, std::span<const float> values, FieldFlaws* flaws = nullptr) const;
@@ -144,7 +149,7 @@ class CompiledWriter {
     base_ = out.data() + at_;
   }
   CompiledWriter(const CompiledLayout& layout, CheckedText& out)
-      : CompiledWriter(layout, out.text, &out.flaws) {}
+      : CompiledWriter(layout, out.text, out.flaws_to_note()) {}
 
   CompiledWriter& operator<<(std::int64_t v) {
     put_checked(take(), v);
@@ -171,14 +176,13 @@ class CompiledWriter {
   }
 
   // A value edited before for a field edited alike (CompiledLayout::edit), placed as it stands,
-  // such as the edit of a coordinate shared by many records; the flaws of its edit are noted at
-  // the field.
-  CompiledWriter& put_edited(const CheckedText& edited) {
+  // such as the edit of a coordinate shared by many records; checked as the value itself is.
+  CompiledWriter& put_edited(const CompiledLayout::EditedValue& edited) {
     const Field& f = take();
     if (edited.text.size() != static_cast<std::size_t>(f.w)) wrong_width();
     std::memcpy(base_ + f.at, edited.text.data(), edited.text.size());
-    if (flaws_ && !edited.flaws.empty())
-      flaws_->add(edited.flaws, at_ + static_cast<std::int64_t>(f.at));
+    if (!edited.holds && flaws_) [[unlikely]]
+      note(f, edited.value);
     return *this;
   }
 
@@ -237,12 +241,13 @@ class CompiledWriter {
   }
   // The value of a field that does not hold it, noted when numbers are checked.
   template <class V>
-  void note(const Field& f, V v) {
+  [[gnu::cold, gnu::noinline]] void note(const Field& f, V v) {
     if (flaws_) flaws_->note(at_ + static_cast<std::int64_t>(f.at), v);
   }
   template <class V>
   void put_checked(const Field& f, V v) {
-    if (!put(f, v)) note(f, v);
+    if (!put(f, v)) [[unlikely]]
+      note(f, v);
   }
   // A number into its field: whether the field holds it (not asterisks, NaN or Infinity).
   bool put(const Field& f, std::int64_t v);
@@ -273,7 +278,9 @@ class RowWriter {
 
   void append(std::string& out, std::span<const T> row) { append(out, row, nullptr); }
   // The same, noting the flawed fields of the row in the text's flaws.
-  void append(CheckedText& out, std::span<const T> row) { append(out.text, row, &out.flaws); }
+  void append(CheckedText& out, std::span<const T> row) {
+    append(out.text, row, out.flaws_to_note());
+  }
 
   const CompiledLayout& layout() const { return layout_; }
 

@@ -323,10 +323,10 @@ bool edit_real(char* field, const CompiledLayout::Field& f, R v) {
 
 }  // namespace
 
-CheckedText CompiledLayout::edit(std::size_t field, float v) const {
+CompiledLayout::EditedValue CompiledLayout::edit(std::size_t field, float v) const {
   const Field& f = fields_.at(field);
-  CheckedText out{std::string(static_cast<std::size_t>(f.w), ' '), {}};
-  if (!edit_real(out.text.data(), f, v)) out.flaws.note(0, v);
+  EditedValue out{std::string(static_cast<std::size_t>(f.w), ' '), v, true};
+  out.holds = edit_real(out.text.data(), f, v);
   return out;
 }
 

@@ -48,6 +48,7 @@ class Unit : public RecordSource {
       : number_(number), name_(std::move(name)), fd_(fd), read_only_(read_only), checks_(checks) {
     struct stat st;
     regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    if (checks_ == FieldChecks::none) wbuf_.flaws.ignore();
   }
   ~Unit() override { close(true); }
 

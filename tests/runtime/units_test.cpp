@@ -507,11 +507,13 @@ TEST(Units, OnlyAFileCheckedForNothingTakesAValueThatIsNotFinite) {
   t.check_fields("log.txt", FieldChecks::none);
   t.open_or_stop(51, "log.txt", FileStatus::replace);
   t.write(51, value_line("a ", nan) + value_line("b ", 12345.0f));
+  append_format(t.checked_buffer(51), "(A2,F6.1)", "c ", nan);  // edited straight into the buffer
+  t.commit(51);
   test::expect_stop([&] { t.write(98, value_line("c ", nan)); }, Ending::failure,
                     "Program aborted: a value that is not a finite number (NaN) would be written "
                     "to fort.98 at line 1, column 3");
   t.close_all();
-  EXPECT_EQ(read_file("log.txt"), "a    NaN\nb ******\n");
+  EXPECT_EQ(read_file("log.txt"), "a    NaN\nb ******\nc    NaN\n");
   EXPECT_EQ(read_file("fort.98"), "");
   EXPECT_EQ(t.star_notices(), "");
 }
