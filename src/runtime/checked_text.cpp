@@ -30,28 +30,23 @@ std::string not_finite_text(double v) {
 
 }  // namespace
 
-template <class V>
-void FieldFlaws::note_star(std::int64_t at, V v) {
-  if (star_at_.empty()) first_star_ = FieldFlaw{at, shortest(v)};
+void FieldFlaws::note_first_star(std::int64_t at, std::int64_t v) {
+  first_star_ = FieldFlaw{at, shortest(v)};
+  star_at_.push_back(at);
+}
+
+void FieldFlaws::note_first_star(std::int64_t at, float v) {
+  first_star_ = FieldFlaw{at, shortest(v)};
+  star_at_.push_back(at);
+}
+
+void FieldFlaws::note_first_star(std::int64_t at, double v) {
+  first_star_ = FieldFlaw{at, shortest(v)};
   star_at_.push_back(at);
 }
 
 void FieldFlaws::note_not_finite(std::int64_t at, double v) {
   if (!not_finite_) not_finite_ = FieldFlaw{at, not_finite_text(v)};
-}
-
-void FieldFlaws::note(std::int64_t at, std::int64_t v) {
-  note_star(at, v);
-}
-
-void FieldFlaws::note(std::int64_t at, float v) {
-  if (!std::isfinite(v)) return note_not_finite(at, v);
-  note_star(at, v);
-}
-
-void FieldFlaws::note(std::int64_t at, double v) {
-  if (!std::isfinite(v)) return note_not_finite(at, v);
-  note_star(at, v);
 }
 
 void FieldFlaws::add(const FieldFlaws& other, std::int64_t shift) {

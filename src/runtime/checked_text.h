@@ -34,11 +34,17 @@ class FieldFlaws {
   // The field at `at` does not hold the value `v` that was edited into it: `v` is not finite, or
   // it is too wide and the field holds asterisks. Fields of asterisks come by the million on large
   // grids: past the first, each only keeps its place, so that a cut can tell those it removes.
-  // Out of line: a field that holds its value never comes here.
-  [[gnu::cold]] void note(std::int64_t at, std::int64_t v);
-  [[gnu::cold]] void note(std::int64_t at, float v);
-  [[gnu::cold]] void note(std::int64_t at, double v);
-  void note(std::int64_t at, int v) { note(at, static_cast<std::int64_t>(v)); }
+  // A field that holds its value never comes here; the writers call this out of line.
+  template <class V>
+  void note(std::int64_t at, V v) {
+    if constexpr (std::is_floating_point_v<V>) {
+      if (!std::isfinite(v)) [[unlikely]]
+        return note_not_finite(at, v);
+    }
+    if (star_at_.empty()) [[unlikely]]
+      return note_first_star(at, v);
+    star_at_.push_back(at);
+  }
 
   // The flaws of a text appended at offset `shift` of this one.
   void add(const FieldFlaws& other, std::int64_t shift);
@@ -61,9 +67,11 @@ class FieldFlaws {
   bool ignored() const { return ignored_; }
 
  private:
-  template <class V>
-  void note_star(std::int64_t at, V v);
-  void note_not_finite(std::int64_t at, double v);
+  [[gnu::cold]] void note_first_star(std::int64_t at, std::int64_t v);
+  [[gnu::cold]] void note_first_star(std::int64_t at, float v);
+  [[gnu::cold]] void note_first_star(std::int64_t at, double v);
+  void note_first_star(std::int64_t at, int v) { note_first_star(at, std::int64_t{v}); }
+  [[gnu::cold]] void note_not_finite(std::int64_t at, double v);
 
   std::vector<std::int64_t> star_at_;    // the places of the fields of asterisks, in order
   std::optional<FieldFlaw> first_star_;  // the first of them, with its value
