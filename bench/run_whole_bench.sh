@@ -21,7 +21,9 @@
 # std::to_chars. With two or more sizes it ends with the growth of zel's median time (wall and
 # processor) from the first size to the last.
 #
-# Beside an old build it prints the median time of each and the speed-up (old / new).
+# Beside an old build it prints the median time of each, the speed-up (old / new) and the median
+# processor time of each; each build runs first in every other pair, and every run starts once the
+# files of the run before are on the disk.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -64,6 +66,9 @@ clean() {
 # run fails.
 run_zel() {
   clean "$2"
+  # The files of the run before are still being written back to the disk: that work would fall
+  # into this run's time, so that the second run of every pair paid for the first.
+  sync
   local start status=0 secs
   start=$(now)
   (cd "$2" && ZEL_ARRAY_BYTES="$2/../array_bytes" /usr/bin/time -f "%M %U %S" -o "$2/../peak" \
@@ -86,7 +91,7 @@ bytes_written() {
 
 first_median=""
 if [ -n "$old" ]; then
-  printf '%-10s %8s %8s %8s\n' size "old s" "new s" "speed-up"
+  printf '%-10s %8s %8s %8s %9s %9s\n' size "old s" "new s" "speed-up" "old cpu s" "new cpu s"
 else
   printf '%-10s %8s %8s %8s %7s %7s %9s %9s %9s %7s %9s\n' size "zel s" "floor s" "ratio" "cpu s" \
     "peak MB" "arrays MB" "held MB" "peak/arr" "B/cell" "MB out"
@@ -105,12 +110,22 @@ for size in "${sizes[@]}"; do
   second=()
   peaks=()
   cpus=()
+  old_cpus=()
   for ((i = 1; i <= pairs; i++)); do
     if [ -n "$old" ]; then
-      out=$(run_zel "$old" "$dir/run")
-      first+=("${out%% *}")
-      out=$(run_zel "$zel" "$dir/run")
-      second+=("${out%% *}")
+      # Each build runs first in every other pair.
+      order=("$old" "$zel")
+      [ $((i % 2)) -eq 0 ] && order=("$zel" "$old")
+      for bin in "${order[@]}"; do
+        read -r secs peak cpu <<<"$(run_zel "$bin" "$dir/run")"
+        if [ "$bin" = "$old" ]; then
+          first+=("$secs")
+          old_cpus+=("$cpu")
+        else
+          second+=("$secs")
+          cpus+=("$cpu")
+        fi
+      done
     else
       out=$(run_zel "$zel" "$dir/run")
       read -r secs peak cpu <<<"$out"
@@ -127,7 +142,9 @@ for size in "${sizes[@]}"; do
   a=$(printf '%s\n' "${first[@]}" | median)
   b=$(printf '%s\n' "${second[@]}" | median)
   if [ -n "$old" ]; then
-    printf '%-10s %8.3f %8.3f %7.2fx\n' "$size" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')"
+    printf '%-10s %8.3f %8.3f %7.2fx %9.2f %9.2f\n' "$size" "$a" "$b" \
+      "$(awk -v a="$a" -v b="$b" 'BEGIN { print a / b }')" \
+      "$(printf '%s\n' "${old_cpus[@]}" | median)" "$(printf '%s\n' "${cpus[@]}" | median)"
     continue
   fi
   c=$(printf '%s\n' "${cpus[@]}" | median)
