@@ -30,20 +30,17 @@ std::string not_finite_text(double v) {
 
 }  // namespace
 
-void FieldFlaws::note_first_star(std::int64_t at, std::int64_t v) {
+template <class V>
+void FieldFlaws::note_first_star(std::int64_t at, V v) {
   first_star_ = FieldFlaw{at, shortest(v)};
   star_at_.push_back(at);
 }
 
-void FieldFlaws::note_first_star(std::int64_t at, float v) {
-  first_star_ = FieldFlaw{at, shortest(v)};
-  star_at_.push_back(at);
-}
-
-void FieldFlaws::note_first_star(std::int64_t at, double v) {
-  first_star_ = FieldFlaw{at, shortest(v)};
-  star_at_.push_back(at);
-}
+// The values the writers edit.
+template void FieldFlaws::note_first_star(std::int64_t, int);
+template void FieldFlaws::note_first_star(std::int64_t, std::int64_t);
+template void FieldFlaws::note_first_star(std::int64_t, float);
+template void FieldFlaws::note_first_star(std::int64_t, double);
 
 void FieldFlaws::note_not_finite(std::int64_t at, double v) {
   if (!not_finite_) not_finite_ = FieldFlaw{at, not_finite_text(v)};

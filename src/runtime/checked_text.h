@@ -67,10 +67,8 @@ class FieldFlaws {
   bool ignored() const { return ignored_; }
 
  private:
-  [[gnu::cold]] void note_first_star(std::int64_t at, std::int64_t v);
-  [[gnu::cold]] void note_first_star(std::int64_t at, float v);
-  [[gnu::cold]] void note_first_star(std::int64_t at, double v);
-  void note_first_star(std::int64_t at, int v) { note_first_star(at, std::int64_t{v}); }
+  template <class V>
+  [[gnu::cold]] void note_first_star(std::int64_t at, V v);
   [[gnu::cold]] void note_not_finite(std::int64_t at, double v);
 
   std::vector<std::int64_t> star_at_;    // the places of the fields of asterisks, in order
