@@ -273,11 +273,7 @@ TEST(NonFiniteRun, ANumberThatIsNotFiniteIsRefusedAndNeverWritten) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
     EXPECT_TRUE(test::contains(r.out, c.out)) << r.out.substr(r.out.size() - 300);
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      const std::string name = entry.path().filename().string();
-      if (name == "zel_info.txt") continue;
-      EXPECT_EQ(test::line_not_finite(test::read_file(name)), "") << name;
-    }
+    EXPECT_EQ(test::file_with_not_finite(), "");
   }
 }
 
@@ -315,11 +311,7 @@ TEST(NonFiniteRun, AValueThatReachesBothTablesStopsTheRunOnce) {
     const test::RunResult r = test::run_zel("\ny\n" + test::repeated("n\n", 200));
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, c.err);
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      const std::string name = entry.path().filename().string();
-      if (name == "zel_info.txt") continue;
-      EXPECT_EQ(test::line_not_finite(test::read_file(name)), "") << name;
-    }
+    EXPECT_EQ(test::file_with_not_finite(), "");
   }
 }
 

@@ -119,10 +119,7 @@ TEST(RunFiles, NoFileButTheRunLogTakesAValueThatIsNotFinite) {
     test::expect_stop([&] { c.phase(f.s, f.rt); }, Ending::failure,
                       "Program aborted: a value that is not a finite number " + c.stop);
     f.rt.units.close_all();
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      const std::string name = entry.path().filename().string();
-      EXPECT_EQ(test::line_not_finite(read_file(name)), "") << name;
-    }
+    EXPECT_EQ(test::file_with_not_finite(), "");
   }
 }
 

@@ -412,10 +412,7 @@ TEST(ShdFile, AValueThatIsNotFiniteStopsTheRunNamingTheFileAndItsPlace) {
     // The other table may hold the value too: the close cuts it off there as well, without a
     // second stop.
     r.rt.units.close_all();
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-      const std::string name = entry.path().filename().string();
-      EXPECT_EQ(test::line_not_finite(read_file(name)), "") << name;
-    }
+    EXPECT_EQ(test::file_with_not_finite(), "");
   }
 }
 

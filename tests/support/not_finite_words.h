@@ -4,10 +4,13 @@
 #pragma once
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "support/temp_dir.h"
 
 namespace zel::test {
 
@@ -57,6 +60,18 @@ inline std::string line_not_finite(std::string_view text, const Words& allowed =
     if (found.empty() && spells_not_finite(token) && !allowed.contains(token)) found = line;
   });
   return found;
+}
+
+// The first file of the working folder that holds such a word, the run log aside (it shows every
+// value as it came), as "name: line"; "" when none does.
+inline std::string file_with_not_finite() {
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name == "zel_info.txt" || !entry.is_regular_file()) continue;
+    const std::string line = line_not_finite(read_file(name));
+    if (!line.empty()) return name + ": " + line;
+  }
+  return "";
 }
 
 }  // namespace zel::test
