@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "drainage/drainage.h"
-#include "model/grid_edges.h"
+#include "model/grid_geometry.h"
 #include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
@@ -138,6 +138,8 @@ NcaHeader read_nca_header(RecordSource& file, Runtime& rt) {
   read_echoed(src, rt, JUNK, ":yCount", h.grid.ycount);
   read_echoed_real(src, rt, JUNK, ":xDelta", h.grid.xdelta);
   read_echoed_real(src, rt, JUNK, ":yDelta", h.grid.ydelta);
+  check_counts_and_cell_sizes(h.grid.xcount, h.grid.ycount, h.grid.xdelta, h.grid.ydelta,
+                              "the header of nca.r2s");
   check_far_edge('x', h.grid.xorigin, h.grid.xcount, h.grid.xdelta, "nca.r2s");
   check_far_edge('y', h.grid.yorigin, h.grid.ycount, h.grid.ydelta, "nca.r2s");
   return h;
@@ -202,10 +204,6 @@ PixelCounts allocate_shares(ModelState& s, Runtime& rt) {
 // so a header that declares more pixels than the file has characters describes a grid the file
 // cannot hold: it is refused before the row buffer is allocated or any row is read.
 void check_counts_fit_the_file(const PixelGrid& grid, std::int64_t file_bytes) {
-  if (grid.xcount < 1 || grid.ycount < 1) {
-    stop_run("Program aborted in non_ca: nca.r2s has xCount " + std::to_string(grid.xcount) +
-             " and yCount " + std::to_string(grid.ycount) + "; both must be above 0");
-  }
   if (file_bytes < 0) return;  // a pipe or a device: no size to compare with
   const std::int64_t pixels = std::int64_t{grid.xcount} * grid.ycount;
   if (pixels <= file_bytes) return;

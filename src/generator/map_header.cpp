@@ -13,7 +13,7 @@
 #include "generator/phases.h"
 #include "generator/run_files.h"
 #include "gridfile/ensim_header.h"
-#include "model/grid_edges.h"
+#include "model/grid_geometry.h"
 #include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/console_text.h"
@@ -235,19 +235,6 @@ void echo_header(const ModelState& s, Runtime& rt) {
   rt.console.write_line(list_line("elvconv=", s.elvconv));
 }
 
-// The grid arrays are sized by the counts and the cell areas divide by the deltas: a header
-// that lacks one of them, or gives it as 0 or less, cannot describe a grid.
-void check_grid_geometry(const ModelState& s) {
-  auto refuse = [](std::string_view keyword) {
-    stop_run("Program aborted: " + std::string(keyword) +
-             " in the map header is missing, zero or negative");
-  };
-  if (s.xcount <= 0) refuse(":xCount");
-  if (s.ycount <= 0) refuse(":yCount");
-  if (!(s.xdelta > 0.0f)) refuse(":xDelta");
-  if (!(s.ydelta > 0.0f)) refuse(":yDelta");
-}
-
 // The cell areas of a lat-long grid take each row at the latitude of its northern edge: a row at
 // or beyond a pole has an area of 0 or less, whose square root is no number. The latitudes are
 // computed as the cell areas compute them; those of the rows between lie between the first and
@@ -346,7 +333,7 @@ void read_map_header(ModelState& s, Runtime& rt) {
   read_keyword_header(s, rt);
   check_projection(s, rt);
   echo_header(s, rt);
-  check_grid_geometry(s);
+  check_counts_and_cell_sizes(s.xcount, s.ycount, s.xdelta, s.ydelta, "the map header");
   check_far_edge('x', s.xorigin, s.xcount, s.xdelta, s.FN1.trimmed());
   check_far_edge('y', s.yorigin, s.ycount, s.ydelta, s.FN1.trimmed());
   check_latlong_rows(s);

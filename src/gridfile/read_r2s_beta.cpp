@@ -6,7 +6,7 @@
 
 #include "gridfile/ensim_header.h"
 #include "gridfile/gridfile.h"
-#include "model/grid_edges.h"
+#include "model/grid_geometry.h"
 #include "model/projection.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
@@ -19,6 +19,9 @@ namespace {
 // Header lines up to ":endHeader" (or ":EndHeader"), each echoed through its first 70
 // characters; the geometry keywords go into the grid-file header record.
 void read_header(GridFileHeader& h, Runtime& rt, RecordSource& src, std::string_view name) {
+  // A count or cell size the header leaves out reads as missing, whatever the record held.
+  h.xcount_temp = h.ycount_temp = 0;
+  h.xdelta_temp = h.ydelta_temp = 0.0f;
   Text80 LINE;
   read_ensim_header(src, rt.console, grid_keywords(h),
                     {.echo_width = 70, .where = std::string(name)}, LINE);
@@ -89,15 +92,10 @@ void read_r2s_beta(ModelState& s, Runtime& rt, std::int32_t un, std::string_view
   read_header(s, rt, src, name.trimmed());
   check_projection(s, rt);
   show_values(s, rt);
+  check_counts_and_cell_sizes(s.xcount_temp, s.ycount_temp, s.xdelta_temp, s.ydelta_temp,
+                              "the header of " + std::string(name.trimmed()));
   check_far_edge('x', s.xorigin_temp, s.xcount_temp, s.xdelta_temp, name.trimmed());
   check_far_edge('y', s.yorigin_temp, s.ycount_temp, s.ydelta_temp, name.trimmed());
-
-  // A grid of no rows or no columns has nothing to lay onto the map.
-  if (s.xcount_temp < 1 || s.ycount_temp < 1) {
-    stop_run("Program aborted in read_r2s_beta: " + std::string(name.trimmed()) + " has xCount " +
-             std::to_string(s.xcount_temp) + " and yCount " + std::to_string(s.ycount_temp) +
-             "; both must be above 0");
-  }
   if (const auto bytes = regular_file_size(name.trimmed())) {
     check_counts_fit_file(s.xcount_temp, s.ycount_temp, *bytes, ValueLayout::free_form,
                           name.trimmed());

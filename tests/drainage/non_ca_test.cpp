@@ -153,8 +153,6 @@ TEST(NonCa, StopsOnAFileItCannotUse) {
   };
   std::string no_end = nca_file(":Projection CARTESIAN\n");
   no_end.replace(no_end.find(":EndHeader"), 10, ":endHeader");
-  std::string no_columns = nca_file(":Projection CARTESIAN\n");
-  no_columns.replace(no_columns.find(":xCount 4"), 9, ":xCount 0");
   std::string short_row = nca_file(":Projection CARTESIAN\n");
   short_row.resize(short_row.size() - 5);  // the last row cut to its first two values
   // A header that declares more pixels than the file has bytes is refused before any row is
@@ -172,6 +170,9 @@ TEST(NonCa, StopsOnAFileItCannotUse) {
   };
   const auto not_finite = [](const std::string& keyword) {
     return "Program aborted: the value of " + keyword + " in nca.r2s is not a finite number";
+  };
+  const auto missing = [](const std::string& keyword) {
+    return "Program aborted: " + keyword + " in the header of nca.r2s is missing, zero or negative";
   };
   const std::vector<Case> cases = {
       {"origin not a number", with_value(":xOrigin 0.0", ":xOrigin nan"), Ending::failure,
@@ -196,8 +197,16 @@ TEST(NonCa, StopsOnAFileItCannotUse) {
        "Program aborted in non_ca: :yCount of nca.r2s declares 4 x 2147483647 pixels, more than "
        "its " +
            size + " bytes can hold"},
-      {"no pixel columns", no_columns, Ending::failure,
-       "Program aborted in non_ca: nca.r2s has xCount 0 and yCount 4; both must be above 0"},
+      // A count or cell size missing (a null value), zero or negative describes no grid: the
+      // shares would pile into a few cells. The rule is the map header's.
+      {"no pixel columns", with_value(":xCount 4", ":xCount 0"), Ending::failure,
+       missing(":xCount")},
+      {"rows negative", with_value(":yCount 4", ":yCount -4"), Ending::failure, missing(":yCount")},
+      {"width missing", with_value(":xDelta 50.0", ":xDelta,,"), Ending::failure,
+       missing(":xDelta")},
+      {"width zero", with_value(":xDelta 50.0", ":xDelta 0"), Ending::failure, missing(":xDelta")},
+      {"height negative", with_value(":yDelta 50.0", ":yDelta -500.0"), Ending::failure,
+       missing(":yDelta")},
       {"short last row", short_row, Ending::io_error, "unit 200, file nca.r2s"},
   };
   for (const Case& c : cases) {

@@ -137,6 +137,8 @@ TEST(MapHeader, NormalisesChecksAndRefusesHeaderValues) {
        "Program aborted: :xDelta in the map header is missing, zero or negative"},
       {"yDelta zero", ":yDelta 1000.0", ":yDelta 0",
        "Program aborted: :yDelta in the map header is missing, zero or negative"},
+      {"xDelta negative", ":xDelta 1000.0", ":xDelta -500.0",
+       "Program aborted: :xDelta in the map header is missing, zero or negative"},
       {"class count beyond the integer range", ":classCount 3", ":classCount 1e12",
        "Program aborted: :classCount in the map header is not a usable class count"},
   };

@@ -23,8 +23,9 @@ const std::string kFixture = std::string(ZEL_TEST_DATA) + "/dem/rows_over_severa
 
 // A UTM grid of `rows` after a header holding `lines` between the projection and the end line.
 std::string r2s(const std::string& lines, const std::string& rows = "1 2 3\n") {
-  return ":FileType r2s  ASCII  EnSim 1.0\n:Projection UTM\n:xCount 2\n:yCount 1\n" + lines +
-         ":endHeader\n" + rows;
+  return ":FileType r2s  ASCII  EnSim 1.0\n:Projection UTM\n:xCount 2\n:yCount 1\n"
+         ":xDelta 1.0\n:yDelta 1.0\n" +
+         lines + ":endHeader\n" + rows;
 }
 
 TEST(ReadR2sBeta, ReadsHeaderAndRowsThatRunOverSeveralLines) {
@@ -130,15 +131,11 @@ TEST(ReadR2sBeta, StopsOnAFileItCannotUse) {
   no_end.replace(no_end.find(":endHeader"), 10, ":ENDHEADER");
   const std::vector<Case> cases = {
       {"no end of the header", no_end, Ending::io_error, "unit 99, file dem.r2s"},
-      {"no columns", r2s(":xCount 0\n"), Ending::failure,
-       "Program aborted in read_r2s_beta: dem.r2s has xCount 0 and yCount 1; both must be above 0"},
-      {"negative rows", r2s(":yCount -3\n"), Ending::failure,
-       "dem.r2s has xCount 2 and yCount -3; both must be above 0"},
       {"count not an integer", r2s(":yCount 1.5\n"), Ending::io_error, "unit 99, file dem.r2s"},
       {"keyword without a value", r2s(":xDelta\n"), Ending::io_error,
-       "I/O error: no value for :xDelta in line 5 while reading unit 99, file dem.r2s"},
+       "I/O error: no value for :xDelta in line 7 while reading unit 99, file dem.r2s"},
       {"value after column 80", r2s(":xDelta" + std::string(80, ' ') + "5\n"), Ending::io_error,
-       "I/O error: no value for :xDelta in line 5 while reading unit 99, file dem.r2s"},
+       "I/O error: no value for :xDelta in line 7 while reading unit 99, file dem.r2s"},
       {"short row", r2s("", "7\n"), Ending::io_error, "unit 99, file dem.r2s"},
       {"unreadable value", r2s("", "7 x8\n"), Ending::io_error, "unit 99, file dem.r2s"},
       // The values go on into sums and written grids: one that is not a finite number is as
@@ -169,7 +166,7 @@ TEST(ReadR2sBeta, RefusesAHostileHeaderBeforeAllocating) {
       {r2s(":yCount 2147483647\n"), ":yCount 2147483647 in dem.r2s asks for more values"},
       {r2s(":xOrigin nan\n"), "the value of :xOrigin in dem.r2s is not a finite number"},
       {r2s(":yDelta 1e39\n"), "the value of :yDelta in dem.r2s is not a finite number"},
-      {r2s(":yOrigin -3e38\n:yDelta -1e38\n"),
+      {r2s(":yOrigin 3e38\n:yDelta 1e38\n"),
        ":yOrigin + :yCount x :yDelta in the header of dem.r2s places the far edge of the grid "
        "beyond single precision"},
   };
@@ -179,6 +176,34 @@ TEST(ReadR2sBeta, RefusesAHostileHeaderBeforeAllocating) {
     write_file("dem.r2s", file);
     expect_stop([&] { read_r2s_beta(f.s, f.rt, 99, "dem.r2s"); }, Ending::failure,
                 "Program aborted: " + text);
+    EXPECT_FALSE(f.s.INARRAY.allocated());
+  }
+}
+
+// A count or cell size that is missing, zero or negative describes no grid: every DEM point
+// would fall into one row or column of the map. The rule is the map header's.
+TEST(ReadR2sBeta, RefusesACountOrCellSizeThatIsMissingZeroOrNegative) {
+  auto without = [](const std::string& line) {
+    std::string file = r2s("");
+    file.erase(file.find(line), line.size());
+    return file;
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {without(":xCount 2\n"), ":xCount"},   {r2s(":xCount 0\n"), ":xCount"},
+      {r2s(":yCount -3\n"), ":yCount"},      {without(":xDelta 1.0\n"), ":xDelta"},
+      {r2s(":xDelta 0\n"), ":xDelta"},       {r2s(":yDelta -500.0\n"), ":yDelta"},
+      {without(":yDelta 1.0\n"), ":yDelta"},
+  };
+  for (const auto& [file, keyword] : cases) {
+    SCOPED_TRACE(file);
+    Fixture f;
+    // What an earlier grid left in the record does not stand in for a missing keyword.
+    f.s.xcount_temp = f.s.ycount_temp = 2;
+    f.s.xdelta_temp = f.s.ydelta_temp = 500.0f;
+    write_file("dem.r2s", file);
+    expect_stop(
+        [&] { read_r2s_beta(f.s, f.rt, 99, "dem.r2s"); }, Ending::failure,
+        "Program aborted: " + keyword + " in the header of dem.r2s is missing, zero or negative");
     EXPECT_FALSE(f.s.INARRAY.allocated());
   }
 }

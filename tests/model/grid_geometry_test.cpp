@@ -1,4 +1,4 @@
-#include "model/grid_edges.h"
+#include "model/grid_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// The far edges of a grid given by a header's origin, count and cell size along each axis: the
-// map, nca.r2s and dem.r2s.
+// The geometry of a grid given by a header's origin, count and cell size along each axis, held to
+// one set of rules for every header the run reads: the map, nca.r2s and dem.r2s.
 #pragma once
 
 #include <cmath>
@@ -10,6 +10,21 @@
 #include "runtime/stop.h"
 
 namespace zel {
+
+// The arrays are sized by the counts, and each cell's area and each point's cell are found through
+// the cell sizes: a header that lacks one of them, or gives it as 0 or less, describes no grid.
+// The stop names the keyword and the header (`header`: "the map header", "the header of dem.r2s").
+inline void check_counts_and_cell_sizes(std::int32_t xcount, std::int32_t ycount, float xdelta,
+                                        float ydelta, std::string_view header) {
+  auto refuse = [header](std::string_view keyword) {
+    stop_run("Program aborted: " + std::string(keyword) + " in " + std::string(header) +
+             " is missing, zero or negative");
+  };
+  if (xcount <= 0) refuse(":xCount");
+  if (ycount <= 0) refuse(":yCount");
+  if (!(xdelta > 0.0f)) refuse(":xDelta");
+  if (!(ydelta > 0.0f)) refuse(":yDelta");
+}
 
 // origin + count × delta, in single precision as every coordinate of the grid is computed.
 inline float far_edge(float origin, std::int32_t count, float delta) {
