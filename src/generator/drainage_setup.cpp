@@ -93,12 +93,32 @@ void move_outlets_to_receiving_grids(ModelState& s, Runtime& rt) {
   if (failed) stop_run("Program aborted");
 }
 
+// The parameter reader sizes its river-class arrays by the largest river class of the map. A map
+// of n cells uses at most n classes, so a larger class (a no-data value of an integer grid, such
+// as 2147483647) names classes that no cell has and would ask for arrays far beyond anything the
+// inputs fill: with a parameter file to read, it ends the run, naming the first cell that has it.
+// Without one, the count is only written.
+void check_river_class_count(const ModelState& s) {
+  const std::int64_t cells = std::int64_t{s.xcount} * s.ycount;
+  if (s.par_flag != 'y' || s.nrvr <= cells) return;
+  for (std::int32_t i = 1; i <= s.ycount; ++i) {
+    for (std::int32_t j = 1; j <= s.xcount; ++j) {
+      if (s.IAK(i, j) != s.nrvr) continue;
+      stop_run("Program aborted: river class " + std::to_string(s.nrvr) + " at row " +
+               std::to_string(i) + ", column " + std::to_string(j) + " of " +
+               std::string(s.FN1.trimmed()) + " is above the number of cells of the map (" +
+               std::to_string(cells) + "): no parameter file is read for so many river classes");
+    }
+  }
+}
+
 void count_river_classes(ModelState& s, Runtime& rt) {
   for (std::int32_t i = 1; i <= s.ycount; ++i) {
     const std::int32_t* row = s.IAK.row(i);
     s.nrvr = std::max(s.nrvr, *std::max_element(row, row + s.xcount));
   }
   rt.console.write_line(list_line("No of river classes found in the map file =", s.nrvr));
+  check_river_class_count(s);
   show(rt.console, {"This should match the number specified in the par file", ""});
   rt.console.pause("Hit enter if ok");
 }

@@ -200,6 +200,24 @@ std::vector<Ending> endings() {
        kSmallTyped, 1,
        "Program aborted: :yOrigin + :yCount x :yDelta in the header of dem.r2s places the far edge "
        "of the grid beyond single precision\n"},
+      // A cell size of 0 lays every DEM point into one column of the map.
+      {"a side file that cannot be used",
+       [] {
+         write_small({.answers = kDemAnswers});
+         write_file("dem.r2s", small_dem(":xCount 4\n:yCount 4\n"));
+         write_file("dem.r2s", with_line("dem.r2s", ":xDelta", ":xDelta 0"));
+       },
+       kSmallTyped, 1,
+       "Program aborted: :xDelta in the header of dem.r2s is missing, zero or negative\n"},
+      {"a side file that cannot be used",
+       [] {
+         write_small({.answers = kNcaAnswers});
+         write_file("nca.r2s",
+                    test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
+         write_file("nca.r2s", with_line("nca.r2s", ":yDelta", ":yDelta -500.0"));
+       },
+       kSmallTyped, 1,
+       "Program aborted: :yDelta in the header of nca.r2s is missing, zero or negative\n"},
       {"an input whose name is one of the files the run writes",
        [] {
          write_small({.answers = {{2, "map_file_name                 new_shd.r2c"},
@@ -219,6 +237,17 @@ std::vector<Ending> endings() {
                            {"drainage direction\n3 3 4 0\n", "drainage direction\n3 3 4 5\n"}})});
        },
        kSmallTyped, 1, "Program aborted in ZEL @ 3836\n"},
+      // A no-data value of an integer grid in the north-west corner, outside the basin.
+      {"a river class above the number of cells of the map",
+       [] {
+         test::write_example_inputs();
+         std::string map = read_file("dora.map");
+         map.replace(map.find("River class\n0 "), 14, "River class\n2147483647 ");
+         write_file("dora.map", map);
+       },
+       test::example_console_answers(), 1,
+       "Program aborted: river class 2147483647 at row 60, column 1 of dora.map is above the "
+       "number of cells of the map (4200): no parameter file is read for so many river classes\n"},
       {"the parameter file",
        [] {
          test::write_example_inputs();

@@ -177,6 +177,43 @@ TEST(DrainageSetup, ARiverClassOutsideOneToNaIsReportedAndKept) {
   EXPECT_EQ(run.shown().find(list_line("iak value not defined rank=", 5, 10)), std::string::npos);
 }
 
+// The parameter reader sizes its river-class arrays by the largest class of the map: with a
+// parameter file, a class above the map's 12 cells (here a no-data value in a cell outside the
+// basin) ends the run before anything is sized by it, naming the first cell that has it. Without
+// a parameter file the count is only written, and 12 classes are always taken.
+TEST(DrainageSetup, ARiverClassAboveTheNumberOfCellsStopsARunThatReadsAParameterFile) {
+  const struct {
+    const char* north_row;
+    char par_flag;
+    const char* stop;
+  } cases[] = {
+      {"1 1 1 2147483647", 'y',
+       "Program aborted: river class 2147483647 at row 3, column 4 of dora.map is above the "
+       "number of cells of the map (12): no parameter file is read for so many river classes"},
+      {"1 13 1 13", 'y',
+       "Program aborted: river class 13 at row 3, column 2 of dora.map is above the number of "
+       "cells of the map (12): no parameter file is read for so many river classes"},
+      {"1 1 1 12", 'y', nullptr},
+      {"1 1 1 2147483647", 'n', nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.north_row) + " " + c.par_flag);
+    MapRun run(replaced(map_fixture("ensim_4x3.map"), "river class\n1 1 1 0",
+                        std::string("river class\n") + c.north_row));
+    test::read_blocks(run);
+    run.s().par_flag = c.par_flag;
+    compute_cell_areas(run.s(), run.rt());
+    if (c.stop == nullptr) {
+      set_up_drainage(run.s(), run.rt());
+      continue;
+    }
+    const Stop stop = stop_of([&] { set_up_drainage(run.s(), run.rt()); });
+    EXPECT_EQ(stop.exit_status(), 1);
+    EXPECT_EQ(std::string(stop.what()), c.stop);
+    EXPECT_FALSE(run.s().RIVTYPE.allocated());
+  }
+}
+
 TEST(DrainageSetup, ABlockRowThatCannotBeReadStopsTheRun) {
   struct Case {
     const char* fixture;
