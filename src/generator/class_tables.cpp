@@ -290,8 +290,10 @@ void read_new_class_name(ModelState& s, const ClassTable& t, const TableLine& l)
 }
 
 void regroup(ModelState& s, Runtime& rt, const ClassTable& t) {
-  // Room for every new class, also when the table skips some of them.
-  s.ACLASS_COMB.allocate(s.ycount, s.xcount, std::max(s.combine_count + 1, s.new_class_count),
+  // One plane for each new class, also when the table skips some of them. The number of lines
+  // does not size it: lines of old class 0 add nothing, and a table of many such lines would
+  // otherwise ask for a grid of the map per line.
+  s.ACLASS_COMB.allocate(s.ycount, s.xcount, s.new_class_count,
                          "**Allocation failed  in zel @1158**");
   log_classes_read(s, rt);
   const CheckedText count = list_checked("There will be", s.ntype + 1, " classes in the shd file");

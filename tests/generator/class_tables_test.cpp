@@ -89,6 +89,20 @@ TEST(ClassTables, ATableRegroupsTheClassesOfTheMap) {
   }
 }
 
+// The sums of the regrouping take a plane for each new class, however many lines the table has:
+// 100,000 lines of old class 0 add nothing and ask for no grid of the map.
+TEST(ClassTables, ALongTableSizesNoMoreThanItsNewClasses) {
+  MapRun run(four_class_map());
+  std::string table = kCsvTitles + kMergeLines;
+  for (int n = 0; n < 100000; ++n) table += "none,None,0,1,trees\n";
+  write_file("class_combine.csv", table);
+  test::read_and_regroup(run);
+  const ModelState& s = run.s();
+  EXPECT_EQ(s.combine_count, 100004);
+  EXPECT_EQ(s.ACLASS_COMB.dim3(), 3);
+  EXPECT_EQ(cell_classes(s.ACLASS_READ, 3, 1, s.ntype + 1), (std::vector<float>{70, 20, 10}));
+}
+
 // The counting pass lists every data line, the bad one included, and the regrouping pass logs the
 // map's classes from the south and the new ones from the north.
 TEST(ClassTables, TheRegroupingIsShownAndLogged) {
