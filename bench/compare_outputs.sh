@@ -7,7 +7,9 @@
 # optimised build of this tree (built first). SIZE is COLSxROWS, default 500x500 2000x2000.
 # Environment: SEED (map seed, default 1), CLASSES (land-cover classes, default 5), MAPGEN_OPTS
 # (more options of the mapgen tool, e.g. "--no-lake --bankfull"), COMPARE_DIR (work folder,
-# default build/compare-run).
+# default build/compare-run), TYPED (the console lines of the runs, default
+# examples/console_answers.txt), CLASS_TABLE (the class table, default examples/class_combine.csv;
+# empty for none); paths are from the top of the clone.
 #
 # For each size it writes a map and its answers file with the mapgen tool, adds the class table and
 # the console answers of the bundled example, runs each binary in a folder of its own and compares
@@ -40,8 +42,12 @@ cmake --build --preset default -j "$(nproc)" --target zel zel_mapgen_tool >/dev/
 [ -n "$new" ] || new="$root/build/default/zel"
 mapgen="$root/build/default/mapgen"
 
-# The clock stamps a run writes, replaced by a fixed text.
-unstamp() { sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}  [0-9]{2}-[0-9]{2}-[0-9]{4}/hh:mm:ss  dd-mm-yyyy/g' "$1"; }
+# The clock stamps a run writes (the run log's and the tables' time and date, the grid files'
+# :CreationDate), replaced by a fixed text.
+unstamp() {
+  sed -E -e 's/[0-9]{2}:[0-9]{2}:[0-9]{2}  [0-9]{2}-[0-9]{2}-[0-9]{4}/hh:mm:ss  dd-mm-yyyy/g' \
+    -e 's/^(:CreationDate +)[0-9]{4}-[0-9]{2}-[0-9]{2}  [0-9]{2}:[0-9]{2}$/\1CCYY-MM-DD  hh:mm/' "$1"
+}
 
 failed=0
 for size in "${sizes[@]}"; do
@@ -51,7 +57,9 @@ for size in "${sizes[@]}"; do
   # shellcheck disable=SC2086 # the options are words
   "$mapgen" --quiet --size "$size" --seed "$seed" --classes "$classes" ${MAPGEN_OPTS:-} \
     --answers "$dir/setup/zel_responses.txt" "$dir/setup/dora.map"
-  cp examples/console_answers.txt examples/class_combine.csv "$dir/setup/"
+  cp "${TYPED:-examples/console_answers.txt}" "$dir/setup/console_answers.txt"
+  class_table=${CLASS_TABLE-examples/class_combine.csv}
+  [ -z "$class_table" ] || cp "$class_table" "$dir/setup/class_combine.csv"
   for which in old new; do
     cp -r "$dir/setup" "$dir/$which"
     bin=$old
