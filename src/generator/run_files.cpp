@@ -62,8 +62,8 @@ constexpr std::string_view kOutputs[] = {
 
 constexpr std::string_view kMapCopy = "fort.40";
 
-// The files that the simulation and routing programs read, and the map copy a modeller reads
-// back as a map.
+// The files that the simulation and routing programs read, and the record of an older-layout map
+// in the keyword layout: their fields of asterisks are named.
 constexpr std::string_view kFilesRead[] = {
     "new_shd.r2c",   "new_format.shd", "old_format.shd", "new_ch_par.r2c",
     "elv_means.r2c", "elv_max.r2c",    "new.pdl",        kMapCopy,

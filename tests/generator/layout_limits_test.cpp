@@ -321,6 +321,20 @@ std::vector<RowWrites> row_writes() {
   for (auto value : {&ModelState::xdelta, &ModelState::ydelta})
     tenths_in_five_columns.push_back(basin("old_format.shd", geometry(value, "LATLONG")));
 
+  // The extents of a lat-long grid are kept in minutes and written as degrees and minutes: whole
+  // degrees put the value in the degrees field of each. Without margins they stay as given. The
+  // minutes of an extent are below 60 and fill no field.
+  std::vector<Write> latlong_extents;
+  for (auto extent :
+       {&ModelState::iymin, &ModelState::iymax, &ModelState::jxmin, &ModelState::jxmax}) {
+    latlong_extents.push_back(basin("old_format.shd", [extent](ModelState& s, double v) {
+      s.COORDSYS = "LATLONG";
+      s.nrows = s.srows = s.wcols = s.ecols = 0;
+      s.xdelta = s.ydelta = 1.0f;
+      s.*extent = static_cast<std::int32_t>(v) * 60;
+    }));
+  }
+
   // The lake cell's fetch, in cells: the file gives it in metres, times the cell size.
   const Setter fetch_north_east = [](ModelState& s, double v) {
     s.FETCH_2D(2, 3, 1) = static_cast<float>(v) / s.al;
@@ -400,6 +414,7 @@ std::vector<RowWrites> row_writes() {
        "cell size (second line)",
        {basin("old_format.shd", value_of(&ModelState::al))}},
       {"`old_format.shd`", "contour interval", tenths_in_five_columns},
+      {"`old_format.shd`", "degrees and minutes", latlong_extents},
       {"`new_ch_par.r2c`", "`pwr`",
        river_parameters({&ModelState::PWR, &ModelState::R1N, &ModelState::R2N, &ModelState::THETA,
                          &ModelState::KCOND})},
