@@ -138,10 +138,7 @@ NcaHeader read_nca_header(RecordSource& file, Runtime& rt) {
   read_echoed(src, rt, JUNK, ":yCount", h.grid.ycount);
   read_echoed_real(src, rt, JUNK, ":xDelta", h.grid.xdelta);
   read_echoed_real(src, rt, JUNK, ":yDelta", h.grid.ydelta);
-  check_counts_and_cell_sizes(h.grid.xcount, h.grid.ycount, h.grid.xdelta, h.grid.ydelta,
-                              "the header of nca.r2s");
-  check_far_edge('x', h.grid.xorigin, h.grid.xcount, h.grid.xdelta, "nca.r2s");
-  check_far_edge('y', h.grid.yorigin, h.grid.ycount, h.grid.ydelta, "nca.r2s");
+  check_grid_geometry(h.grid, "the header of nca.r2s", "nca.r2s");
   return h;
 }
 

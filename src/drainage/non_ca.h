@@ -5,16 +5,14 @@
 #include <cstdint>
 #include <span>
 
+#include "model/grid_geometry.h"
 #include "model/model_state.h"
 #include "runtime/array.h"
 
 namespace zel {
 
 // The pixel grid: lower-left corner, pixel width and height, pixel columns and rows.
-struct PixelGrid {
-  float xorigin = 0, yorigin = 0, xdelta = 0, ydelta = 0;
-  std::int32_t xcount = 0, ycount = 0;
-};
+using PixelGrid = GridGeometry;
 
 // Per cell, the pixels of any value but 1 (NUL_COUNT) and those of value 1 (HIT_COUNT). The
 // counts are reals, as the shares are computed from them in 4-byte reals.

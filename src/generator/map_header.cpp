@@ -333,9 +333,13 @@ void read_map_header(ModelState& s, Runtime& rt) {
   read_keyword_header(s, rt);
   check_projection(s, rt);
   echo_header(s, rt);
-  check_counts_and_cell_sizes(s.xcount, s.ycount, s.xdelta, s.ydelta, "the map header");
-  check_far_edge('x', s.xorigin, s.xcount, s.xdelta, s.FN1.trimmed());
-  check_far_edge('y', s.yorigin, s.ycount, s.ydelta, s.FN1.trimmed());
+  check_grid_geometry({.xorigin = s.xorigin,
+                       .yorigin = s.yorigin,
+                       .xdelta = s.xdelta,
+                       .ydelta = s.ydelta,
+                       .xcount = s.xcount,
+                       .ycount = s.ycount},
+                      "the map header", s.FN1.trimmed());
   check_latlong_rows(s);
   check_class_count(s);
   check_counts_fit_map(s, rt);

@@ -92,10 +92,13 @@ void read_r2s_beta(ModelState& s, Runtime& rt, std::int32_t un, std::string_view
   read_header(s, rt, src, name.trimmed());
   check_projection(s, rt);
   show_values(s, rt);
-  check_counts_and_cell_sizes(s.xcount_temp, s.ycount_temp, s.xdelta_temp, s.ydelta_temp,
-                              "the header of " + std::string(name.trimmed()));
-  check_far_edge('x', s.xorigin_temp, s.xcount_temp, s.xdelta_temp, name.trimmed());
-  check_far_edge('y', s.yorigin_temp, s.ycount_temp, s.ydelta_temp, name.trimmed());
+  check_grid_geometry({.xorigin = s.xorigin_temp,
+                       .yorigin = s.yorigin_temp,
+                       .xdelta = s.xdelta_temp,
+                       .ydelta = s.ydelta_temp,
+                       .xcount = s.xcount_temp,
+                       .ycount = s.ycount_temp},
+                      "the header of " + std::string(name.trimmed()), name.trimmed());
   if (const auto bytes = regular_file_size(name.trimmed())) {
     check_counts_fit_file(s.xcount_temp, s.ycount_temp, *bytes, ValueLayout::free_form,
                           name.trimmed());

@@ -11,6 +11,12 @@
 
 namespace zel {
 
+// A grid as a header gives it: the south-west corner, the cell sizes and the counts.
+struct GridGeometry {
+  float xorigin = 0, yorigin = 0, xdelta = 0, ydelta = 0;
+  std::int32_t xcount = 0, ycount = 0;
+};
+
 // The arrays are sized by the counts, and each cell's area and each point's cell are found through
 // the cell sizes: a header that lacks one of them, or gives it as 0 or less, describes no grid.
 // The stop names the keyword and the header (`header`: "the map header", "the header of dem.r2s").
@@ -42,6 +48,16 @@ inline void check_far_edge(char axis, float origin, std::int32_t count, float de
   stop_run("Program aborted: :" + a + "Origin + :" + a + "Count x :" + a +
            "Delta in the header of " + std::string(where) +
            " places the far edge of the grid beyond single precision");
+}
+
+// The one set of rules for a header's grid: counts and cell sizes first, since the arrays are
+// sized by the counts, then the far edges. `header` names the header in the first stops ("the
+// map header"), `file` its file in the others.
+inline void check_grid_geometry(const GridGeometry& g, std::string_view header,
+                                std::string_view file) {
+  check_counts_and_cell_sizes(g.xcount, g.ycount, g.xdelta, g.ydelta, header);
+  check_far_edge('x', g.xorigin, g.xcount, g.xdelta, file);
+  check_far_edge('y', g.yorigin, g.ycount, g.ydelta, file);
 }
 
 }  // namespace zel
