@@ -69,6 +69,27 @@ std::string small_dem(const std::string& header) {
          "40 41 30 31\n41 42 31 32\n45 46 40 41\n46 47 41 42\n";
 }
 
+using LineChanges = std::vector<std::pair<std::string, std::string>>;
+
+// Each line of `file` that starts with a key of `changes` replaced by that key's line.
+void change_lines(const std::string& file, const LineChanges& changes) {
+  for (const auto& [key, line] : changes) write_file(file, with_line(file, key, line));
+}
+
+// The small set-up that reads nca.r2s: the pixel grid over the test map, with `changes`.
+void write_small_with_nca(const LineChanges& changes) {
+  write_small({.answers = kNcaAnswers});
+  write_file("nca.r2s", read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
+  change_lines("nca.r2s", changes);
+}
+
+// The small set-up that reads dem.r2s: small_dem(`header`), with `changes`.
+void write_small_with_dem(const std::string& header, const LineChanges& changes = {}) {
+  write_small({.answers = kDemAnswers});
+  write_file("dem.r2s", small_dem(header));
+  change_lines("dem.r2s", changes);
+}
+
 // The example set-up with a parameter file made for an optimisation run (ddsflg 1), which reads
 // ddsflg_override.txt when there is one.
 void write_example_for_optimisation() {
@@ -173,29 +194,20 @@ std::vector<Ending> endings() {
        "outside 0..100\n"},
       {"a side file that cannot be used",
        [] {
-         write_small({.answers = kNcaAnswers});
-         write_file("nca.r2s",
-                    test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
-         write_file("nca.r2s", with_line("nca.r2s", ":xDelta", ":xDelta nan"));
+         write_small_with_nca({{":xDelta", ":xDelta nan"}});
        },
        kSmallTyped, 1, "Program aborted: the value of :xDelta in nca.r2s is not a finite number\n"},
       {"a side file that cannot be used",
        [] {
-         write_small({.answers = kNcaAnswers});
-         write_file("nca.r2s",
-                    test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
-         write_file("nca.r2s", with_line("nca.r2s", ":xOrigin", ":xOrigin 3.4e38"));
-         write_file("nca.r2s", with_line("nca.r2s", ":xDelta", ":xDelta 1e36"));
+         write_small_with_nca({{":xOrigin", ":xOrigin 3.4e38"}, {":xDelta", ":xDelta 1e36"}});
        },
        kSmallTyped, 1,
        "Program aborted: :xOrigin + :xCount x :xDelta in the header of nca.r2s places the far edge "
        "of the grid beyond single precision\n"},
       {"a side file that cannot be used",
        [] {
-         write_small({.answers = kDemAnswers});
-         write_file("dem.r2s", small_dem(":xCount 4\n:yCount 4\n"));
-         write_file("dem.r2s", with_line("dem.r2s", ":yOrigin", ":yOrigin 3.4e38"));
-         write_file("dem.r2s", with_line("dem.r2s", ":yDelta", ":yDelta 1e36"));
+         write_small_with_dem(":xCount 4\n:yCount 4\n",
+                              {{":yOrigin", ":yOrigin 3.4e38"}, {":yDelta", ":yDelta 1e36"}});
        },
        kSmallTyped, 1,
        "Program aborted: :yOrigin + :yCount x :yDelta in the header of dem.r2s places the far edge "
@@ -203,18 +215,13 @@ std::vector<Ending> endings() {
       // A cell size of 0 lays every DEM point into one column of the map.
       {"a side file that cannot be used",
        [] {
-         write_small({.answers = kDemAnswers});
-         write_file("dem.r2s", small_dem(":xCount 4\n:yCount 4\n"));
-         write_file("dem.r2s", with_line("dem.r2s", ":xDelta", ":xDelta 0"));
+         write_small_with_dem(":xCount 4\n:yCount 4\n", {{":xDelta", ":xDelta 0"}});
        },
        kSmallTyped, 1,
        "Program aborted: :xDelta in the header of dem.r2s is missing, zero or negative\n"},
       {"a side file that cannot be used",
        [] {
-         write_small({.answers = kNcaAnswers});
-         write_file("nca.r2s",
-                    test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
-         write_file("nca.r2s", with_line("nca.r2s", ":yDelta", ":yDelta -500.0"));
+         write_small_with_nca({{":yDelta", ":yDelta -500.0"}});
        },
        kSmallTyped, 1,
        "Program aborted: :yDelta in the header of nca.r2s is missing, zero or negative\n"},
@@ -315,18 +322,11 @@ std::vector<Ending> endings() {
        "I/O error: bad integer value '12.5' while reading unit 31, file dora.map\n"},
       {"a value that cannot be read",
        [] {
-         write_small({.answers = kNcaAnswers});
-         write_file("nca.r2s",
-                    test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
-         write_file("nca.r2s", with_line("nca.r2s", ":xCount", ":xCount 12.5"));
+         write_small_with_nca({{":xCount", ":xCount 12.5"}});
        },
        kSmallTyped, 2,
        "I/O error: bad integer value '12.5' while reading unit 200, file nca.r2s\n"},
-      {"a value that cannot be read",
-       [] {
-         write_small({.answers = kDemAnswers});
-         write_file("dem.r2s", small_dem(":xCount 12.5\n:yCount 4\n"));
-       },
+      {"a value that cannot be read", [] { write_small_with_dem(":xCount 12.5\n:yCount 4\n"); },
        kSmallTyped, 2, "I/O error: bad integer value '12.5' while reading unit 99, file dem.r2s\n"},
       {"a value that cannot be read",
        [] {
@@ -342,18 +342,11 @@ std::vector<Ending> endings() {
        kSmallTyped, 2,
        "I/O error: no value for :xDelta in line 11 while reading unit 31, file dora.map\n"},
       {"a header keyword with no value on its line",
-       [] {
-         write_small({.answers = kDemAnswers});
-         write_file("dem.r2s", small_dem(":xCount 4\n:yCount\n"));
-       },
-       kSmallTyped, 2,
+       [] { write_small_with_dem(":xCount 4\n:yCount\n"); }, kSmallTyped, 2,
        "I/O error: no value for :yCount in line 5 while reading unit 99, file dem.r2s\n"},
       {"a header keyword with no value on its line",
        [] {
-         write_small({.answers = kNcaAnswers});
-         write_file("nca.r2s",
-                    test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
-         write_file("nca.r2s", with_line("nca.r2s", ":xDelta", ":xDelta"));
+         write_small_with_nca({{":xDelta", ":xDelta"}});
        },
        kSmallTyped, 2,
        "I/O error: no value for :xDelta in line 22 while reading unit 200, file nca.r2s\n"},
