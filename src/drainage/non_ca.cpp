@@ -1,11 +1,13 @@
 // Non-contributing share of every cell, from the pixel grid nca.r2s of the working folder.
 #include "drainage/non_ca.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "drainage/drainage.h"
 #include "model/grid_geometry.h"
+#include "model/grid_rows.h"
 #include "model/projection.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
@@ -54,40 +56,22 @@ void show_banner(Runtime& rt) {
   rt.console.write_line("");
 }
 
-// The records of nca.r2s counted from the top of the file, so that a keyword line can be named by
-// its number.
-class CountedRecords : public RecordSource {
- public:
-  explicit CountedRecords(RecordSource& src) : src_(src) {}
-  IoStatus next_record(std::string_view& record) override {
-    const IoStatus st = src_.next_record(record);
-    if (st == IoStatus::ok) ++count_;
-    return st;
-  }
-  std::string describe() const override { return src_.describe(); }
-  std::int64_t count() const { return count_; }
-
- private:
-  RecordSource& src_;
-  std::int64_t count_ = 0;
-};
-
 // Reads the next line that is not blank as the line of `keyword`: its keyword token into JUNK and
 // one value from the same line. JUNK is one variable for the whole header, as a null token leaves
 // it as it was.
 template <class T>
-void read_keyword(CountedRecords& src, Text<30>& JUNK, std::string_view keyword, T& value) {
+void read_keyword(RecordSource& src, Text<30>& JUNK, std::string_view keyword, T& value) {
   std::string_view line;
   IoStatus st;
   while ((st = src.next_record(line)) == IoStatus::ok && is_blank_line(line)) {
   }
   if (st != IoStatus::ok) read_failure(st, src, "");
   const std::string source = src.describe();
-  read_keyword_line({line, src.count(), keyword, source}, JUNK, value);
+  read_keyword_line({line, src.line_number(), keyword, source}, JUNK, value);
 }
 
 template <class T>
-void read_echoed(CountedRecords& src, Runtime& rt, Text<30>& JUNK, std::string_view keyword,
+void read_echoed(RecordSource& src, Runtime& rt, Text<30>& JUNK, std::string_view keyword,
                  T& value) {
   read_keyword(src, JUNK, keyword, value);
   rt.console.write_line(list_line(JUNK, value));
@@ -95,16 +79,26 @@ void read_echoed(CountedRecords& src, Runtime& rt, Text<30>& JUNK, std::string_v
 
 // A geometry value of the header. One that is not a finite number would lay every pixel off the
 // map and leave every share 0.
-void read_echoed_real(CountedRecords& src, Runtime& rt, Text<30>& JUNK, std::string_view keyword,
+void read_echoed_real(RecordSource& src, Runtime& rt, Text<30>& JUNK, std::string_view keyword,
                       float& value) {
   read_echoed(src, rt, JUNK, keyword, value);
   check_header_real(value, keyword, "nca.r2s");
 }
 
+// An origin, which a null value leaves as not given: 0 is a coordinate of its own.
+void read_echoed_origin(RecordSource& src, Runtime& rt, Text<30>& JUNK, std::string_view keyword,
+                        float& value, bool& given) {
+  std::optional<float> read;
+  read_keyword(src, JUNK, keyword, read);
+  given = read.has_value();
+  if (given) value = *read;
+  rt.console.write_line(list_line(JUNK, value));
+  check_header_real(value, keyword, "nca.r2s");
+}
+
 // The header is read by line position, each value named by the keyword its position stands for:
 // the projection on line 13 decides which lines follow.
-NcaHeader read_nca_header(RecordSource& file, Runtime& rt) {
-  CountedRecords src(file);
+NcaHeader read_nca_header(RecordSource& src, Runtime& rt) {
   NcaHeader h;
   for (int n = 0; n < 12; ++n) read_list(src);
   Text<30> JUNK;
@@ -131,8 +125,8 @@ NcaHeader read_nca_header(RecordSource& file, Runtime& rt) {
   }
   read_list(src, JUNK);
   rt.console.write_line(list_line(JUNK));
-  read_echoed_real(src, rt, JUNK, ":xOrigin", h.grid.xorigin);
-  read_echoed_real(src, rt, JUNK, ":yOrigin", h.grid.yorigin);
+  read_echoed_origin(src, rt, JUNK, ":xOrigin", h.grid.xorigin, h.grid.xorigin_given);
+  read_echoed_origin(src, rt, JUNK, ":yOrigin", h.grid.yorigin, h.grid.yorigin_given);
   read_list(src);
   read_echoed(src, rt, JUNK, ":xCount", h.grid.xcount);
   read_echoed(src, rt, JUNK, ":yCount", h.grid.ycount);
@@ -142,25 +136,33 @@ NcaHeader read_nca_header(RecordSource& file, Runtime& rt) {
   return h;
 }
 
-void skip_to_end_of_header(RecordSource& src) {
+// Returns the number of ":AttributeName" lines of the header: the file holds a grid of pixels
+// for each attribute.
+std::int32_t skip_to_end_of_header(RecordSource& src) {
   Text<30> JUNK;
+  std::int32_t attributes = 0;
   do {
     read_list(src, JUNK);
+    if (JUNK.first(14) == ":AttributeName") ++attributes;
   } while (JUNK.first(10) != ":EndHeader");
+  return attributes;
 }
 
 // Reads the pixel rows, south first, and counts each row as it comes: the pixel grid may be far
-// larger than the map, and no pixel is needed once it is counted.
-void count_pixel_rows(RecordSource& src, const ModelState& s, const PixelGrid& grid,
-                      PixelCounts& counts) {
+// larger than the map, and no pixel is needed once it is counted. Returns the number of pixels
+// that fell in a cell of the map.
+std::int64_t count_pixel_rows(RecordSource& src, const ModelState& s, const PixelGrid& grid,
+                              PixelCounts& counts) {
   Array1<std::int32_t> NCA_RAW("NCA_RAW");
   NCA_RAW.allocate(grid.xcount, kAllocationFailure);
   const std::span<std::int32_t> row(NCA_RAW.data(), static_cast<std::size_t>(grid.xcount));
+  std::int64_t counted = 0;
   for (std::int32_t m = 1; m <= grid.ycount; ++m) {
     NCA_RAW.fill(0);  // a null value in the row leaves its pixel 0
-    read_values(src, row);
-    count_pixel_row(s, grid, m, row, counts);
+    read_grid_row(src, row, "nca.r2s");
+    counted += count_pixel_row(s, grid, m, row, counts);
   }
+  return counted;
 }
 
 void show_file_found(Runtime& rt) {
@@ -217,10 +219,13 @@ PixelGrid read_and_count_pixels(const ModelState& s, Runtime& rt, PixelCounts& c
   const PixelGrid grid = read_nca_header(src, rt).grid;
   check_counts_fit_the_file(grid, rt.units.file_size(unit::nca));
   rt.units.rewind(unit::nca);
-  skip_to_end_of_header(src);
+  const std::int32_t attributes = skip_to_end_of_header(src);
   rt.console.write_line(list_line(" reading the nca file "));
-  count_pixel_rows(src, s, grid, counts);
+  const std::int64_t counted = count_pixel_rows(src, s, grid, counts);
+  // A file of several attributes holds a grid for each after the first.
+  if (attributes <= 1) check_nothing_after_last_row(src, "nca.r2s", grid.ycount);
   rt.units.close(unit::nca);
+  if (counted == 0) refuse_grid_off_map("nca.r2s", grid, map_geometry(s));
   return grid;
 }
 
@@ -256,21 +261,24 @@ void write_nca_xyz(const ModelState& s, Runtime& rt) {
 
 }  // namespace
 
-void count_pixel_row(const ModelState& s, const PixelGrid& pixels, std::int32_t m,
-                     std::span<const std::int32_t> row, PixelCounts& counts) {
+std::int64_t count_pixel_row(const ModelState& s, const PixelGrid& pixels, std::int32_t m,
+                             std::span<const std::int32_t> row, PixelCounts& counts) {
   const float y = pixels.yorigin + static_cast<float>(m) * pixels.ydelta;
   const std::int64_t j = pixel_cell_index((y - s.yorigin) / s.ydelta, s.ycount);
-  if (j == 0) return;
+  if (j == 0) return 0;
+  std::int64_t counted = 0;
   for (std::size_t k = 1; k <= row.size(); ++k) {
     const float x = pixels.xorigin + static_cast<float>(k) * pixels.xdelta;
     const std::int64_t i = pixel_cell_index((x - s.xorigin) / s.xdelta, s.xcount);
     if (i == 0) continue;
+    ++counted;
     if (row[k - 1] == 1) {
       counts.HIT_COUNT(j, i) = counts.HIT_COUNT(j, i) + 1.0f;
     } else {
       counts.NUL_COUNT(j, i) = counts.NUL_COUNT(j, i) + 1.0f;
     }
   }
+  return counted;
 }
 
 void compute_nca_shares(const PixelCounts& counts, Array2<float>& NCA) {

@@ -22,9 +22,9 @@ struct PixelCounts {
 
 // Counts the pixels of pixel row `m` (1 the southern row), west to east in `row`, in the cells of
 // the map geometry of `s` that their north-east corners fall in. A pixel whose corner lies off the
-// map, or is not a finite number, is passed over.
-void count_pixel_row(const ModelState& s, const PixelGrid& pixels, std::int32_t m,
-                     std::span<const std::int32_t> row, PixelCounts& counts);
+// map, or is not a finite number, is passed over. Returns the number of pixels counted.
+std::int64_t count_pixel_row(const ModelState& s, const PixelGrid& pixels, std::int32_t m,
+                             std::span<const std::int32_t> row, PixelCounts& counts);
 
 // NCA = non-contributing pixels / all pixels of the cell, 0 where no pixel was counted.
 void compute_nca_shares(const PixelCounts& counts, Array2<float>& NCA);

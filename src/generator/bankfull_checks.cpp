@@ -9,6 +9,7 @@
 
 #include "generator/map_section.h"
 #include "generator/phases.h"
+#include "model/grid_rows.h"
 #include "model/unit_numbers.h"
 #include "runtime/console_text.h"
 #include "runtime/freeform.h"
@@ -26,7 +27,9 @@ void log_text(Runtime& rt, std::string_view text) {
 // The title line, then the rows from north to south, each one free-form read whatever the map's
 // layout. A failed read ends only its own row. Returns the status of the first read that failed
 // (ok when none did): one bad row makes the whole block unusable, since the rows after it may
-// have shifted. A value that is not a finite number is unreadable, like in every real block.
+// have shifted. A value that is not a finite number is unreadable, like in every real block. In
+// a block still usable, a line that goes on past the end of its row stops the run, as in every
+// block of the map.
 IoStatus read_bankfull_block(ModelState& s, Runtime& rt) {
   RecordSource& src = rt.units.source(unit::map);
   IoStatus block = try_read_fixed(src, "(A80)", s.COMMENT);
@@ -34,10 +37,12 @@ IoStatus read_bankfull_block(ModelState& s, Runtime& rt) {
     rt.units.write(unit::map_copy, format_checked("(A80)", s.COMMENT));
   rt.console.write_line(format("(A80)", s.COMMENT));
   for (std::int32_t i = s.ycount; i >= 1; --i) {
-    const IoStatus row = try_read_values(
-        src, std::span<float>(s.BNKFLL_2D.row(i), static_cast<std::size_t>(s.xcount)),
-        Reals::finite);
-    if (block == IoStatus::ok) block = row;
+    ListReader r(src);
+    r.read(std::span<float>(s.BNKFLL_2D.row(i), static_cast<std::size_t>(s.xcount)), Reals::finite);
+    if (block == IoStatus::ok && r.status() == IoStatus::ok && r.items_left_in_record()) {
+      refuse_values_past_row(s.FN1.trimmed(), src.line_number(), s.xcount);
+    }
+    if (block == IoStatus::ok) block = r.status();
   }
   return block;
 }

@@ -11,6 +11,7 @@
 #include "drainage/drainage.h"
 #include "generator/phases.h"
 #include "gridfile/gridfile.h"
+#include "model/grid_geometry.h"
 #include "model/projection.h"
 #include "runtime/console_text.h"
 #include "runtime/freeform.h"
@@ -132,10 +133,12 @@ void compute_dem_statistics(ModelState& s, Runtime& rt) {
 
   start_dem_statistics(s);
   const std::int32_t step = dem_progress_step(s.ycount_temp);
+  std::int64_t placed = 0;
   for (std::int32_t ii = 1; ii <= s.ycount_temp; ++ii) {
     if (ii % step == 0) rt.console.write_line(list_line("doing row", ii, "/", s.ycount_temp));
-    add_dem_row(s, ii);
+    placed += add_dem_row(s, ii);
   }
+  if (placed == 0) refuse_grid_off_map("dem.r2s", grid_file_geometry(s), map_geometry(s));
   rt.console.write_line(list_line("calculating means"));
   compute_dem_means(s);
   check_dem_statistics(s);
@@ -210,16 +213,18 @@ void start_dem_statistics(ModelState& s) {
   s.ELV_MAX.fill(-1000.0f);
 }
 
-void add_dem_row(ModelState& s, std::int32_t ii) {
+std::int64_t add_dem_row(ModelState& s, std::int32_t ii) {
   // Each point is the south-west corner of its DEM cell.
   const float y = static_cast<float>(ii - 1) * s.ydelta_temp + s.yorigin_temp;
   const std::int64_t i = index_within((y - s.yorigin) / s.ydelta + 1.0f, s.ycount);
-  if (i == 0) return;
+  if (i == 0) return 0;
+  std::int64_t placed = 0;
   const float* values = s.INARRAY.row(ii);
   for (std::int32_t jj = 1; jj <= s.xcount_temp; ++jj) {
     const float x = static_cast<float>(jj - 1) * s.xdelta_temp + s.xorigin_temp;
     const std::int64_t j = index_within((x - s.xorigin) / s.xdelta + 1.0f, s.xcount);
     if (j == 0) continue;
+    ++placed;
     const float v = values[jj - 1];
     if (v > 0.0f) {
       // The mean is over the elevations above 0 alone: the first of them replaces the mark of a
@@ -232,6 +237,7 @@ void add_dem_row(ModelState& s, std::int32_t ii) {
     // A point of no elevation still marks its cell as reached.
     s.ELV_COUNT(i, j) = std::max(s.ELV_COUNT(i, j), 1);
   }
+  return placed;
 }
 
 void compute_dem_means(ModelState& s) {

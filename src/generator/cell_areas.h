@@ -29,8 +29,9 @@ void start_dem_statistics(ModelState& s);
 // Adds DEM row `ii` of INARRAY (geometry in the grid-file header record) to the cells its points
 // fall in: ELV_SUM, ELV_COUNT and ELV_MAX over the points above 0, while a cell reached only by
 // points of no elevation keeps a count of 1 (and so a mean of 0). A point whose cell lies outside
-// the map, or whose position is not a finite number, is skipped.
-void add_dem_row(ModelState& s, std::int32_t ii);
+// the map, or whose position is not a finite number, is skipped. Returns the number of points
+// that fell in a cell of the map.
+std::int64_t add_dem_row(ModelState& s, std::int32_t ii);
 // ELV_DEM from the sums and counts; -999.0 in a cell that no DEM point reached.
 void compute_dem_means(ModelState& s);
 // Stops the run, naming dem.r2s and the cell, when a cell's mean or largest elevation is not a

@@ -34,7 +34,9 @@ void warn_of_first_water_grid(Runtime& rt) {
 }
 
 // Class 1 becomes 1 percent and water 99 percent of each grid that is wholly water without a
-// reach number. When water is class 1 the grid ends at 99 percent water.
+// reach number. When water is class 1 itself (a map of one class, or of water and impervious
+// alone) there is no land to move the percent to: the grid stays wholly water, and the
+// warnings still tell of it.
 void repair_water_grids(ModelState& s, Runtime& rt) {
   const std::int32_t water = s.ntype;
   if (water < 1) return;  // a single class has no water class
@@ -47,6 +49,7 @@ void repair_water_grids(ModelState& s, Runtime& rt) {
     const CheckedText line = list_checked("grid,row,col", n, i, j);
     rt.units.write(unit::log, line);
     rt.console.write_line(line.without_line_end());
+    if (water == 1) continue;
     s.ACLASS_3D(i, j, 1) = 0.01f;
     s.ACLASS_3D(i, j, water) = 0.99f;
   }

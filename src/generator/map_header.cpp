@@ -200,10 +200,17 @@ std::vector<HeaderKeyword> map_keywords(ModelState& s) {
   };
 }
 
-void read_keyword_header(ModelState& s, Runtime& rt) {
+HeaderFound read_keyword_header(ModelState& s, Runtime& rt) {
   rt.units.rewind(unit::map);
-  read_ensim_header(rt.units.source(unit::map), rt.console, map_keywords(s),
-                    {.echo_width = 60, .where = std::string(s.FN1.trimmed())}, s.LINE);
+  return read_ensim_header(rt.units.source(unit::map), rt.console, map_keywords(s),
+                           {.echo_width = 60, .where = std::string(s.FN1.trimmed())}, s.LINE);
+}
+
+void check_map_geometry(const ModelState& s, const HeaderFound& found) {
+  GridGeometry map = map_geometry(s);
+  map.xorigin_given = found.gave(":xOrigin");
+  map.yorigin_given = found.gave(":yOrigin");
+  check_grid_geometry(map, "the map header", s.FN1.trimmed());
 }
 
 // The word is kept in capitals; a word that names no projection as a whole is refused.
@@ -330,16 +337,10 @@ void read_map_header(ModelState& s, Runtime& rt) {
   open_report_files(s, rt);
   allocate_comment_store(s);
   read_top_comments(s, rt);
-  read_keyword_header(s, rt);
+  const HeaderFound found = read_keyword_header(s, rt);
   check_projection(s, rt);
   echo_header(s, rt);
-  check_grid_geometry({.xorigin = s.xorigin,
-                       .yorigin = s.yorigin,
-                       .xdelta = s.xdelta,
-                       .ydelta = s.ydelta,
-                       .xcount = s.xcount,
-                       .ycount = s.ycount},
-                      "the map header", s.FN1.trimmed());
+  check_map_geometry(s, found);
   check_latlong_rows(s);
   check_class_count(s);
   check_counts_fit_map(s, rt);

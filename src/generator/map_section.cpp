@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "generator/cell_areas.h"
+#include "model/grid_rows.h"
 #include "model/unit_numbers.h"
 #include "runtime/freeform.h"
 #include "runtime/layout.h"
@@ -24,11 +25,16 @@ void check_shape(const ModelState& s, const Array2<T>& grid) {
   }
 }
 
+struct RowRead {
+  IoStatus status;
+  bool values_past_end;  // the last line of the row holds more values than the row
+};
+
 // A value that does not fit the grid's element type cannot be read, in either layout: the fixed
 // columns and the free-form integers refuse it as they parse it, and the free-form reals are
 // asked for finite numbers, so that "nan", "inf" or 1e39 fail the row like "x" does.
 template <class T>
-IoStatus read_row(RecordSource& src, const MapSectionMember& m, bool ensim, std::span<T> row) {
+RowRead read_row(RecordSource& src, const MapSectionMember& m, bool ensim, std::span<T> row) {
   if (ensim) {
     ListReader r(src);
     if constexpr (std::is_floating_point_v<T>) {
@@ -36,14 +42,14 @@ IoStatus read_row(RecordSource& src, const MapSectionMember& m, bool ensim, std:
     } else {
       r.read(row);
     }
-    return r.status();
+    return {r.status(), r.status() == IoStatus::ok && r.items_left_in_record()};
   }
   LayoutReader r(m.fixed_layout, src);
   for (T& v : row) {
     r >> v;
     if (r.status() != IoStatus::ok) break;
   }
-  return r.status();
+  return {r.status(), r.status() == IoStatus::ok && r.text_left_in_record()};
 }
 
 // Appends the records of one formatted write of `row` to `out`.
@@ -106,7 +112,7 @@ void read_section(ModelState& s, Runtime& rt, const MapSectionMember& m, Array2<
   std::string echoed;
   for (std::int32_t i = s.ycount; i >= 1; --i) {
     std::span<T> row(grid.row(i), static_cast<std::size_t>(s.xcount));
-    const IoStatus read = read_row(src, m, s.ensim_map_flag, row);
+    const RowRead read = read_row(src, m, s.ensim_map_flag, row);
     bool copied = true;
     if (older) {
       records.clear();
@@ -119,7 +125,8 @@ void read_section(ModelState& s, Runtime& rt, const MapSectionMember& m, Array2<
         rt.console.write_line(echoed);
       }
     }
-    if (read != IoStatus::ok || !copied) row_failure(s, rt, m, i);
+    if (read.status != IoStatus::ok || !copied) row_failure(s, rt, m, i);
+    if (read.values_past_end) refuse_values_past_row(s.FN1.trimmed(), src.line_number(), s.xcount);
   }
 }
 

@@ -1,6 +1,8 @@
 #include "gridfile/ensim_header.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -14,28 +16,38 @@ namespace zel {
 namespace {
 
 constexpr std::string_view kEndHeader = ":endHeader";
+constexpr std::string_view kAttributeName = ":AttributeName";
 
 // The value of a keyword line: its second free-form item, the first being the keyword itself,
-// read from the keyword's own line alone.
-void read_value(const Text80& LINE, std::int64_t line_number, const HeaderKeyword& k,
-                const HeaderReading& how, const std::string& source) {
+// read from the keyword's own line alone, however long. A real is read as one that may be left
+// out, so that a null value (":xOrigin,,") leaves its field as not given.
+void read_value(std::string_view line, std::int64_t line_number, const HeaderKeyword& k,
+                const HeaderReading& how, const std::string& source, HeaderFound& found) {
   Text<50> keyword;
+  const KeywordLine at{line, line_number, k.keyword, source};
   std::visit(
       [&](auto* field) {
-        read_keyword_line({LINE.view(), line_number, k.keyword, source}, keyword, *field);
         if constexpr (std::is_same_v<decltype(field), float*>) {
-          check_header_real(*field, k.keyword, how.where);
+          std::optional<float> value;
+          read_keyword_line(at, keyword, value);
+          if (!value) return;
+          check_header_real(*value, k.keyword, how.where);
+          *field = *value;
+          found.reals_given.push_back(k.keyword);
+        } else {
+          read_keyword_line(at, keyword, *field);
         }
       },
       k.field);
 }
 
-void take_keyword(const Text80& LINE, std::int64_t line_number,
+void take_keyword(std::string_view line, std::int64_t line_number,
                   std::span<const HeaderKeyword> keywords, const HeaderReading& how,
-                  const std::string& source) {
+                  const std::string& source, HeaderFound& found) {
+  if (line.starts_with(kAttributeName)) ++found.attributes;
   for (const HeaderKeyword& k : keywords) {
-    if (LINE.view().starts_with(k.keyword)) {
-      read_value(LINE, line_number, k, how, source);
+    if (line.starts_with(k.keyword)) {
+      read_value(line, line_number, k, how, source, found);
       return;
     }
   }
@@ -63,17 +75,25 @@ FileRoom room_of(std::int64_t xcount, std::int64_t bytes, ValueLayout layout) {
 
 }  // namespace
 
-void read_ensim_header(RecordSource& src, Console& console, std::span<const HeaderKeyword> keywords,
-                       const HeaderReading& how, Text80& LINE) {
+bool HeaderFound::gave(std::string_view keyword) const {
+  return std::find(reals_given.begin(), reals_given.end(), keyword) != reals_given.end();
+}
+
+HeaderFound read_ensim_header(RecordSource& src, Console& console,
+                              std::span<const HeaderKeyword> keywords, const HeaderReading& how,
+                              Text80& LINE) {
   const std::string source = src.describe();
-  std::int64_t line_number = 0;
+  HeaderFound found;
+  std::string_view line;
   do {
-    read_fixed(src, "(A80)", LINE);
-    ++line_number;
-    if (LINE.view().starts_with(":EndHeader")) LINE = kEndHeader;
+    const IoStatus st = src.next_record(line);
+    if (st != IoStatus::ok) read_failure(st, src, "");
+    LINE = line;
+    if (line.starts_with(":EndHeader")) LINE = kEndHeader;
     console.write_line(list_line(LINE.first(how.echo_width)));
-    take_keyword(LINE, line_number, keywords, how, source);
+    take_keyword(line, src.line_number(), keywords, how, source, found);
   } while (!LINE.view().starts_with(kEndHeader));
+  return found;
 }
 
 std::vector<HeaderKeyword> grid_keywords(GridFileHeader& h) {

@@ -35,18 +35,28 @@ struct HeaderReading {
   std::string where;           // names the header in messages: "the map header", "dem.r2s"
 };
 
-// Reads header lines into `LINE` up to and including the first that starts with ":endHeader" or
-// ":EndHeader" (which `LINE` then holds as ":endHeader"). Each line is seen through its first 80
-// characters and its first `echo_width` characters are shown on the console. A line that starts
-// with one of `keywords`, in its case, sets that keyword's field from the line's second free-form
-// item (the first is the keyword itself); the first keyword of the list that matches counts, and
-// lines that match none are passed over. A value stands on its keyword's line: a keyword line
-// without one ends the run with the unit layer's error naming the keyword and the line (counted
-// from the first line read here, the first line of the file for every caller). A line that cannot
-// be read, or a value of the wrong type, ends the run with the unit layer's error; a real that is
-// not a finite number stops the run naming its keyword.
-void read_ensim_header(RecordSource& src, Console& console, std::span<const HeaderKeyword> keywords,
-                       const HeaderReading& how, Text80& LINE);
+// What the lines of a header gave besides the values they set.
+struct HeaderFound {
+  // The keywords of reals whose line gave a value: a null value (two commas) gives none.
+  std::vector<std::string_view> reals_given;
+  // The ":AttributeName" lines: a grid file holds one grid of values for each attribute.
+  std::int32_t attributes = 0;
+  bool gave(std::string_view keyword) const;
+};
+
+// Reads header lines up to and including the first that starts with ":endHeader" or
+// ":EndHeader", each line whole, so that no value is cut; `LINE` holds the first 80 characters of
+// the line last read (":endHeader" at the end), and the console shows the first `echo_width`
+// characters of each. A line that starts with one of `keywords`, in its case, sets that keyword's
+// field from the line's second free-form item (the first is the keyword itself); the first
+// keyword of the list that matches counts, and lines that match none are passed over. A value
+// stands on its keyword's line: a keyword line without one ends the run with the unit layer's
+// error naming the keyword and the line (the source's line number, the line of the file for every
+// caller). A line that cannot be read, or a value of the wrong type, ends the run with the unit
+// layer's error; a real that is not a finite number stops the run naming its keyword.
+HeaderFound read_ensim_header(RecordSource& src, Console& console,
+                              std::span<const HeaderKeyword> keywords, const HeaderReading& how,
+                              Text80& LINE);
 
 // The geometry keywords of an EnSim grid and the fields of the grid-file header record that hold
 // their values. The r2s reader takes every keyword of the table; the r2c writer writes a field

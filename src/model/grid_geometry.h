@@ -2,11 +2,13 @@
 // one set of rules for every header the run reads: the map, nca.r2s and dem.r2s.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "model/model_state.h"
 #include "runtime/stop.h"
 
 namespace zel {
@@ -15,7 +17,30 @@ namespace zel {
 struct GridGeometry {
   float xorigin = 0, yorigin = 0, xdelta = 0, ydelta = 0;
   std::int32_t xcount = 0, ycount = 0;
+  // Whether a header line gave each origin. An origin of 0 is a real coordinate, so one that no
+  // line gave cannot be told by its value.
+  bool xorigin_given = true, yorigin_given = true;
 };
+
+// The grid of the map, from the header values the state holds.
+inline GridGeometry map_geometry(const AreaTalveron& s) {
+  return {.xorigin = s.xorigin,
+          .yorigin = s.yorigin,
+          .xdelta = s.xdelta,
+          .ydelta = s.ydelta,
+          .xcount = s.xcount,
+          .ycount = s.ycount};
+}
+
+// The grid of the grid file whose header was read last.
+inline GridGeometry grid_file_geometry(const GridFileHeader& h) {
+  return {.xorigin = h.xorigin_temp,
+          .yorigin = h.yorigin_temp,
+          .xdelta = h.xdelta_temp,
+          .ydelta = h.ydelta_temp,
+          .xcount = h.xcount_temp,
+          .ycount = h.ycount_temp};
+}
 
 // The arrays are sized by the counts, and each cell's area and each point's cell are found through
 // the cell sizes: a header that lacks one of them, or gives it as 0 or less, describes no grid.
@@ -50,14 +75,46 @@ inline void check_far_edge(char axis, float origin, std::int32_t count, float de
            " places the far edge of the grid beyond single precision");
 }
 
+// A grid without its origin would be laid at 0, off the map or onto the wrong cells.
+inline void check_origins_given(const GridGeometry& g, std::string_view header) {
+  auto refuse = [header](std::string_view keyword) {
+    stop_run("Program aborted: " + std::string(keyword) + " in " + std::string(header) +
+             " is missing");
+  };
+  if (!g.xorigin_given) refuse(":xOrigin");
+  if (!g.yorigin_given) refuse(":yOrigin");
+}
+
 // The one set of rules for a header's grid: counts and cell sizes first, since the arrays are
-// sized by the counts, then the far edges. `header` names the header in the first stops ("the
-// map header"), `file` its file in the others.
+// sized by the counts, then the origins and the far edges. `header` names the header in the
+// first stops ("the map header"), `file` its file in the others.
 inline void check_grid_geometry(const GridGeometry& g, std::string_view header,
                                 std::string_view file) {
   check_counts_and_cell_sizes(g.xcount, g.ycount, g.xdelta, g.ydelta, header);
+  check_origins_given(g, header);
   check_far_edge('x', g.xorigin, g.xcount, g.xdelta, file);
   check_far_edge('y', g.yorigin, g.ycount, g.ydelta, file);
+}
+
+// "x 500000 to 530000 and y 4800000 to 4825000": the ranges that a grid covers.
+inline std::string extents_text(const GridGeometry& g) {
+  // The fewest digits that give the value back, without an exponent below 10^9.
+  auto number = [](float v) {
+    char buf[64];
+    const auto format = std::fabs(v) < 1e9f ? std::chars_format::fixed : std::chars_format::general;
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, format).ptr);
+  };
+  return "x " + number(g.xorigin) + " to " + number(far_edge(g.xorigin, g.xcount, g.xdelta)) +
+         " and y " + number(g.yorigin) + " to " + number(far_edge(g.yorigin, g.ycount, g.ydelta));
+}
+
+// A side grid none of whose points falls in a cell of the map lies elsewhere (another origin,
+// another unit, another zone): every cell would take the value of no point at all.
+[[noreturn]] inline void refuse_grid_off_map(std::string_view file, const GridGeometry& grid,
+                                             const GridGeometry& map) {
+  stop_run("Program aborted: no point of " + std::string(file) +
+           " falls in a cell of the map: the grid covers " + extents_text(grid) + ", the map " +
+           extents_text(map));
 }
 
 }  // namespace zel

@@ -1,5 +1,6 @@
 #include "runtime/freeform.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -417,12 +418,26 @@ ListReader& ListReader::operator>>(double& v) {
   return *this;
 }
 
+namespace {
+
 // By the general way alone: the fast one does not tell a null from a value.
-ListReader& ListReader::operator>>(std::optional<int>& v) {
+template <class T>
+void read_optional(State& st, std::optional<T>& v) {
   v.reset();
-  const Item item = next_item(*st_, Target::number);
-  int x = 0;
-  if (item.kind == Item::value && parse_number(*st_, item, x)) v = x;
+  const Item item = next_item(st, Target::number);
+  T x = 0;
+  if (item.kind == Item::value && parse_number(st, item, x)) v = x;
+}
+
+}  // namespace
+
+ListReader& ListReader::operator>>(std::optional<int>& v) {
+  read_optional(*st_, v);
+  return *this;
+}
+
+ListReader& ListReader::operator>>(std::optional<float>& v) {
+  read_optional(*st_, v);
   return *this;
 }
 
@@ -458,6 +473,13 @@ ListReader& ListReader::read(std::span<int> out) {
 
 IoStatus ListReader::status() const {
   return st_->status;
+}
+
+bool ListReader::items_left_in_record() const {
+  if (st_->repeat_left > 0) return true;
+  const std::string_view rest = st_->rec.substr(std::min(st_->pos, st_->rec.size()));
+  const std::size_t next = rest.find_first_not_of(" \t\r,");
+  return next != std::string_view::npos && rest[next] != '/';
 }
 
 std::string ListReader::error_text() const {

@@ -46,6 +46,7 @@ class ListReader {
   // A number that may be left out: it holds the value read, or nothing when the item is a null
   // or the read ended before it (a slash, the end of the source or a failure).
   ListReader& operator>>(std::optional<int>& v);
+  ListReader& operator>>(std::optional<float>& v);
   ListReader& operator>>(char& v);         // the first character of the text
   ListReader& operator>>(std::string& v);  // the whole text
   template <std::size_t N>
@@ -62,6 +63,10 @@ class ListReader {
   // ok while every value was read (or left unchanged by a null or a slash); end_of_file when the
   // source ran out; error when a value does not parse.
   IoStatus status() const;
+  // After a read that asked for a row of values: whether the record of its last value goes on
+  // with more values (or what a repeat count still owes), so that the row in the file is longer
+  // than the read. Blanks, commas, and a slash with what follows it, carry no value.
+  bool items_left_in_record() const;
   std::string error_text() const;
 
   struct State;

@@ -393,6 +393,9 @@ class LayoutReader {
   // A description of the failure, for the unit layer's message.
   std::string error_text() const;
   RecordSource& source();
+  // After a read that asked for a row of values: whether the columns of the last record after
+  // its last field hold anything but blanks, so that the row in the file is longer than the read.
+  bool text_left_in_record() const;
 
   struct State;
 

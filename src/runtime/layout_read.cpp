@@ -318,4 +318,9 @@ RecordSource& LayoutReader::source() {
   return st_->src;
 }
 
+bool LayoutReader::text_left_in_record() const {
+  if (!st_->have_record || st_->column >= st_->record.size()) return false;
+  return st_->record.find_first_not_of(" \t", st_->column) != std::string_view::npos;
+}
+
 }  // namespace zel

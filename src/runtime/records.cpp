@@ -17,6 +17,7 @@ IoStatus StringSource::next_record(std::string_view& record) {
     pos_ += end + 1;
   }
   if (first) record = without_bom(record);
+  ++line_;
   return IoStatus::ok;
 }
 

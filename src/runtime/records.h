@@ -1,6 +1,7 @@
 // Records: the lines of a text file or of the console, as the readers see them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ class RecordSource {
   virtual IoStatus next_record(std::string_view& record) = 0;
   // Names the source in error messages, e.g. "unit 99, file zel_responses.txt".
   virtual std::string describe() const = 0;
+  // The number of the record last returned, counted from 1 at the start of the file (a rewind
+  // starts the count anew); 0 for a source that does not count its records.
+  virtual std::int64_t line_number() const { return 0; }
 };
 
 // Records held in a string, one per line: the reader of texts already in memory.
@@ -44,11 +48,13 @@ class StringSource : public RecordSource {
       : text_(std::move(text)), name_(std::move(name)) {}
   IoStatus next_record(std::string_view& record) override;
   std::string describe() const override { return name_; }
+  std::int64_t line_number() const override { return line_; }
 
  private:
   std::string text_;
   std::string name_;
   std::size_t pos_ = 0;
+  std::int64_t line_ = 0;
 };
 
 // Ends the run with the unit layer's error for a failed read from `src`; `detail` says what

@@ -74,10 +74,12 @@ class Unit : public RecordSource {
       if (!fill()) return IoStatus::error;
     }
     if (first) record = without_bom(record);
+    ++records_read_;
     return IoStatus::ok;
   }
 
   std::string describe() const override { return describe_unit(number_, name_); }
+  std::int64_t line_number() const override { return records_read_; }
 
   bool at_end() {
     for (;;) {
@@ -162,6 +164,7 @@ class Unit : public RecordSource {
     rbuf_.clear();
     rpos_ = 0;
     offset_ = 0;
+    records_read_ = 0;
     eof_ = false;
     if (regular_) ::lseek(fd_, 0, SEEK_SET);
     return flushed;
@@ -299,6 +302,7 @@ class Unit : public RecordSource {
   std::int64_t wstart_ = 0;  // the file position of the write buffer's first byte
   std::size_t rpos_ = 0;
   off_t offset_ = 0;
+  std::int64_t records_read_ = 0;  // since the open or the last rewind
   bool eof_ = false;
   bool writing_ = false;
   // The fields of asterisks written to the file: how many, and the first at its file position.

@@ -208,12 +208,46 @@ TEST(NonCa, StopsOnAFileItCannotUse) {
       {"height negative", with_value(":yDelta 50.0", ":yDelta -500.0"), Ending::failure,
        missing(":yDelta")},
       {"short last row", short_row, Ending::io_error, "unit 200, file nca.r2s"},
+      // An origin of 0 is a coordinate of its own: a null value is no origin.
+      {"origin a null value", with_value(":xOrigin 0.0", ":xOrigin,,"), Ending::failure,
+       "Program aborted: :xOrigin in the header of nca.r2s is missing"},
+      // Values that would land in other cells than the header says.
+      {"a row longer than the count", with_value("1 0 1 0\n", "1 0 1 0 1\n"), Ending::failure,
+       "Program aborted: line 24 of nca.r2s holds values past the end of its row (:xCount 4)"},
+      {"rows beyond the count", nca_file(":Projection CARTESIAN\n") + "\n1 1 1 1\n",
+       Ending::failure,
+       "Program aborted: line 28 of nca.r2s holds values after its last row (:yCount 4)"},
+      {"a grid beside the map", with_value(":xOrigin 0.0", ":xOrigin 200.0"), Ending::failure,
+       "Program aborted: no point of nca.r2s falls in a cell of the map: the grid covers x 200 to "
+       "400 and y 0 to 200, the map x 0 to 200 and y 0 to 200"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fixture f("\n");
     write_file("nca.r2s", c.file);
     expect_stop([&] { non_ca(f.s, f.rt); }, c.kind, c.text);
+  }
+}
+
+// The lines after the last row may be blank, and a file of several attributes holds a grid for
+// each after the first; a grid that covers part of the map gives shares to the cells it covers.
+TEST(NonCa, TakesWhatMayFollowTheLastRowAndAGridOverPartOfTheMap) {
+  std::string two_attributes = nca_file(":Projection CARTESIAN\n") + "1 1 1 1\n";
+  two_attributes.replace(0, 4, ":AttributeName 1 nca\n:AttributeName 2 other\n");
+  std::string part = nca_file(":Projection CARTESIAN\n");
+  part.replace(part.find(":xOrigin 0.0"), 12, ":xOrigin 100.0");
+  for (const std::string& file :
+       {nca_file(":Projection CARTESIAN\n") + "\n  \n", two_attributes, part}) {
+    SCOPED_TRACE(file);
+    Fixture f("\n");
+    write_file("nca.r2s", file);
+    non_ca(f.s, f.rt);
+    if (file == part) {
+      EXPECT_EQ(f.s.NCA(1, 1), 0.0f);  // no pixel west of x 100
+      EXPECT_EQ(f.s.NCA(1, 2), 1.0f);  // the pixel (1, 1), a no-data code
+      continue;
+    }
+    expect_shares(f.s);
   }
 }
 
@@ -289,7 +323,7 @@ TEST(NonCa, CountsAPixelOnlyInACellOfTheBasin) {
     counts.HIT_COUNT.allocate(2, 2);
     const PixelGrid pixels{c.corner_x - 1.0f, c.corner_y - 1.0f, 1.0f, 1.0f, 1, 1};
     const std::vector<std::int32_t> row = {5};
-    count_pixel_row(s, pixels, 1, row, counts);
+    EXPECT_EQ(count_pixel_row(s, pixels, 1, row, counts), c.row == 0 ? 0 : 1);
     for (int j = 1; j <= 2; ++j) {
       for (int i = 1; i <= 2; ++i) {
         EXPECT_EQ(counts.NUL_COUNT(j, i), (j == c.row && i == c.col) ? 1.0f : 0.0f);

@@ -8,6 +8,7 @@
 
 #include "generator/closing_lines.h"
 #include "support/answers_file.h"
+#include "support/r2c_frames.h"
 #include "support/run_zel.h"
 #include "support/strings.h"
 #include "support/test_maps.h"
@@ -84,6 +85,36 @@ TEST(LandClassesRun, ATableRowWithoutClassNumbersIsNotCountedAgain) {
   EXPECT_NE(bad.result.out.find(" Error in version 2 class_combine.csv file"), std::string::npos)
       << bad.result.out;
   EXPECT_EQ(bad.result.out.find("LOOKS LIKE THERE MAY NOT BE"), std::string::npos);
+}
+
+// A map of one class: class 1 is the water class too, and there is no other land to give 1% of
+// a grid wholly of water without a reach number. Every grid of the watershed file is wholly
+// class 1, the impervious class empty, and the warnings on such grids are still shown.
+TEST(LandClassesRun, AMapOfOneClassGivesEveryGridWhollyToIt) {
+  test::TempDir dir;
+  std::string map = test::map_fixture("ensim_4x3.map");
+  map = map.substr(0, map.find("forest\n"));
+  map.replace(map.find(":classCount 3"), 13, ":classCount 1");
+  set_up(map);
+  const test::RunResult r = test::run_zel(typed());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(" grid(s) with 100% water has(ve)"), std::string::npos);
+  const std::string shd = test::read_file("new_shd.r2c");
+  EXPECT_NE(shd.find(":ClassCount                    2\n"), std::string::npos);
+  const auto rank = test::frame_values(shd, 1);
+  const auto class1 = test::frame_values(shd, 21);
+  const auto class2 = test::frame_values(shd, 22);
+  ASSERT_EQ(class1.size(), rank.size());
+  int grids = 0;
+  for (std::size_t i = 0; i < rank.size(); ++i) {
+    for (std::size_t j = 0; j < rank[i].size(); ++j) {
+      if (rank[i][j] <= 0) continue;
+      ++grids;
+      EXPECT_EQ(class1[i][j], 1.0) << i << "," << j;
+      EXPECT_EQ(class2[i][j], 0.0) << i << "," << j;
+    }
+  }
+  EXPECT_GT(grids, 0);
 }
 
 TEST(LandClassesRun, ClassInputThatCannotBeUsedEndsTheRunWithStatus1) {

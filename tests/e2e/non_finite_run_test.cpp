@@ -325,6 +325,7 @@ TEST(NonFiniteRun, FieldsOfAsterisksInTheFilesThatProgramsReadAreNamedAtTheEnd) 
     Changes map, dem;
     std::string err;
     const char* map_fixture = "ensim_4x3.map";
+    bool nca = true;  // no pixel corner of nca.r2s falls in a cell of a map a few cm across
   };
   const std::vector<Asterisks> cases = {
       {"cells of five centimetres, whose slopes are steep",
@@ -335,7 +336,9 @@ TEST(NonFiniteRun, FieldsOfAsterisksInTheFilesThatProgramsReadAreNamedAtTheEnd) 
        "Warning: old_format.shd holds 9 fields of asterisks, values too wide for their fields; the "
        "first at line 5, column 36, for the value 141.42271\n"
        "Warning: new_shd.r2c holds 18 fields of asterisks, values too wide for their fields; the "
-       "first at line 81, column 2, for the value 200\n"},
+       "first at line 81, column 2, for the value 200\n",
+       "ensim_4x3.map",
+       false},
       {"elevations converted to very large numbers",
        {{":elevConversion 1.0", ":elevConversion 100000"}},
        {},
@@ -378,8 +381,10 @@ TEST(NonFiniteRun, FieldsOfAsterisksInTheFilesThatProgramsReadAreNamedAtTheEnd) 
     test::TempDir dir;
     test::write_file("dora.map", changed(test::map_fixture(c.map_fixture), c.map));
     test::write_file("dem.r2s", changed(kDem, c.dem));
-    test::write_file("nca.r2s",
-                     test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
+    if (c.nca) {
+      test::write_file("nca.r2s",
+                       test::read_file(std::string(ZEL_TEST_DATA) + "/nca/map_4x3_pixels_8x6.r2s"));
+    }
     test::write_file("zel_responses.txt", answers());
     const test::RunResult r = test::run_zel("\ny\n" + test::repeated("n\n", 200));
     EXPECT_EQ(r.status, 0) << r.err;

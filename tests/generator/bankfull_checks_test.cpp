@@ -15,6 +15,7 @@ using test::map_up_to_reaches;
 using test::MapRun;
 using test::replaced;
 using test::rows_of;
+using test::stop_of;
 using Reals = std::vector<std::vector<float>>;
 
 const std::string kBankfull = "bankfull\n1 2 3 4\n5 6 7 8\n9 10 11 12\n";
@@ -97,6 +98,21 @@ TEST(Bankfull, AMissingOrBrokenBlockGivesTheDefaultEverywhere) {
                                         "  No bankfull values found", "  Default assumed"});
     EXPECT_EQ(shown_from(run, fit(c.title, 80) + "\n ios=").substr(0, expected.size()), expected);
   }
+}
+
+// A line that goes on past the end of its row stops the run while the block is usable; once a row
+// has failed, the block gives way to the default and its later lines do not matter.
+TEST(Bankfull, ALineThatGoesOnPastItsRowStopsTheRun) {
+  MapRun run(map_up_to_reaches() + "bankfull\n1 2 3 4\n5 6 7 8 9\n9 10 11 12\n");
+  Stop stop = stop_of([&] { checked(run); });
+  EXPECT_EQ(stop.exit_status(), 1);
+  EXPECT_STREQ(stop.what(),
+               "Program aborted: line 48 of dora.map holds values past the end of its row "
+               "(:xCount 4)");
+
+  MapRun broken(map_up_to_reaches() + "bankfull\n1 x 3 4\n5 6 7 8 9\n9 10 11 12\n");
+  checked(broken);
+  EXPECT_EQ(broken.s().BNKFLL_2D(2, 2), broken.s().DA_2D(2, 2) / 6.0f + 0.1f);
 }
 
 // The rank grid of the run log shows the ranks from the northern row, without row labels.

@@ -267,6 +267,27 @@ TEST(CellAreas, AMeanThatIsNotAFiniteNumberStopsTheRun) {
   }
 }
 
+// A DEM none of whose points falls in a cell of the map lies elsewhere, in another unit or
+// another zone: every cell would be -999. One over part of the map is taken (above).
+TEST(CellAreas, ADemThatCoversNoCellOfTheMapStopsTheRun) {
+  for (const char* origin : {":xOrigin 1300\n:yOrigin 2000\n", ":xOrigin -80.5\n:yOrigin 45.2\n"}) {
+    SCOPED_TRACE(origin);
+    Fixture f;
+    test::write_file("dem.r2s", ":Projection UTM\n" + std::string(origin) +
+                                    ":xCount 2\n:yCount 2\n:xDelta 0.5\n:yDelta 0.5\n:endHeader\n"
+                                    "1 2\n3 4\n");
+    set_map(f.s, "UTM", 1000, 2000, 100, 100, 3, 2);
+    f.s.dem_answer = 'y';
+    const std::string grid = std::string(origin).starts_with(":xOrigin 1300")
+                                 ? "x 1300 to 1301 and y 2000 to 2001"
+                                 : "x -80.5 to -79.5 and y 45.2 to 46.2";
+    test::expect_stop([&] { compute_cell_areas(f.s, f.rt); }, Ending::failure,
+                      "Program aborted: no point of dem.r2s falls in a cell of the map: the grid "
+                      "covers " +
+                          grid + ", the map x 1000 to 1300 and y 2000 to 2200");
+  }
+}
+
 TEST(CellAreas, AMissingDemSwitchesTheStatisticsOff) {
   Fixture f("\n");
   set_map(f.s, "UTM", 1000, 2000, 100, 100, 3, 2);
@@ -319,7 +340,7 @@ TEST(CellAreas, PlacesEachDemPointInTheCellItsCornerFallsIn) {
     s.INARRAY.allocate(1, 1);
     s.INARRAY(1, 1) = 7;
     start_dem_statistics(s);
-    add_dem_row(s, 1);
+    EXPECT_EQ(add_dem_row(s, 1), c.row == 0 ? 0 : 1);
     compute_dem_means(s);
     for (int i = 1; i <= 2; ++i) {
       for (int j = 1; j <= 3; ++j) {

@@ -59,8 +59,8 @@ TEST(ClassFractions, WithoutWaterGridsNothingIsRepairedOrShown) {
   EXPECT_TRUE(run.file("zel_info.txt").ends_with(" passed line 1375\n"));
 }
 
-// With two classes water is class 1: a grid wholly of it ends at 99%, its 1% of class 1
-// overwritten.
+// With two classes water is class 1: there is no land to move 1% of a grid wholly of water to,
+// so the grid stays wholly water, still reported.
 TEST(ClassFractions, AMapOfTwoClassesRunsThrough) {
   MapRun run(map_with_classes({{"water", {"100 90 90 0", "90 90 90 0", "90 90 90 0"}},
                                {"impervious", {"0 10 10 0", "10 10 10 0", "10 10 10 0"}}},
@@ -68,7 +68,7 @@ TEST(ClassFractions, AMapOfTwoClassesRunsThrough) {
   test::run_class_phases(run);
   const ModelState& s = run.s();
   EXPECT_EQ(s.ntype, 1);
-  EXPECT_EQ(cell_classes(s.ACLASS_3D, 3, 1, 2), (Classes{0.99f, 0}));
+  EXPECT_EQ(cell_classes(s.ACLASS_3D, 3, 1, 2), (Classes{1.0f, 0}));
   EXPECT_EQ(cell_classes(s.ACLASS_3D, 3, 2, 2), (Classes{0.9f, 0.1f}));
   EXPECT_NE(run.shown().find(list_line("grid,row,col", 1, 3, 1)), std::string::npos);
 }

@@ -191,6 +191,44 @@ TEST(MapBlocks, ARowThatCannotBeReadStopsTheRun) {
   }
 }
 
+// A row may run over several lines, but the line that ends it ends with it: a value past the end
+// of the row would shift every later value into another cell. Blanks, commas and a remark after a
+// slash carry no value.
+TEST(MapBlocks, ALineThatGoesOnPastItsRowStopsTheRun) {
+  struct Case {
+    const char* name;
+    std::string fixture, from, to;
+    int line;  // 0: the map is read
+  };
+  const std::string ensim = "ensim_4x3.map", older = "older_4x3.map";
+  const std::vector<Case> cases = {
+      {"a fifth elevation", ensim, "50 45 40 0", "50 45 40 0 7", 19},
+      {"a repeat count past the row", ensim, "50 45 40 0", "50 45 3*40", 19},
+      {"the second line of a row", ensim, "45 40 30 0", "45 40\n30 0 7", 21},
+      {"a fifth direction", ensim, "drainage direction\n3 3 4 0", "drainage direction\n3 3 4 0 1",
+       27},
+      {"older layout, a fifth elevation", older, "  50  45  40   0", "  50  45  40   0  10", 17},
+      {"older layout, a fifth direction", older, " 2 2 2 0", " 2 2 2 0 1", 27},
+      {"blanks and a comma", ensim, "50 45 40 0", "50 45 40 0 ,\t", 0},
+      {"a remark after a slash", ensim, "50 45 40 0", "50 45 40 0 / north row", 0},
+      {"older layout, blanks and a tab", older, "  50  45  40   0", "  50  45  40   0   \t", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapRun run(replaced(map_fixture(c.fixture), c.from, c.to));
+    if (c.line == 0) {
+      read_blocks(run);
+      EXPECT_EQ(rows_of(run.s(), run.s().ELV_2D)[0], (std::vector<float>{50, 45, 40, 0}));
+      continue;
+    }
+    Stop stop = stop_of([&] { read_blocks(run); });
+    EXPECT_EQ(stop.exit_status(), 1);
+    EXPECT_EQ(std::string(stop.what()), "Program aborted: line " + std::to_string(c.line) +
+                                            " of dora.map holds values past the end of its row "
+                                            "(:xCount 4)");
+  }
+}
+
 TEST(MapBlocks, ANegativeImperviousAreaBecomes100WithAWarning) {
   MapRun run(replaced(map_fixture("ensim_4x3.map"), ":imperviousArea 5.0", ":imperviousArea -1"));
   read_blocks(run);

@@ -141,6 +141,13 @@ TEST(MapHeader, NormalisesChecksAndRefusesHeaderValues) {
        "Program aborted: :xDelta in the map header is missing, zero or negative"},
       {"class count beyond the integer range", ":classCount 3", ":classCount 1e12",
        "Program aborted: :classCount in the map header is not a usable class count"},
+      // An origin of 0 is a coordinate: one that no line gives is told apart from it.
+      {"xOrigin missing", ":xOrigin 500000.0\n", "",
+       "Program aborted: :xOrigin in the map header is missing"},
+      {"yOrigin a null value", ":yOrigin 4800000.0", ":yOrigin,,",
+       "Program aborted: :yOrigin in the map header is missing"},
+      {"origins of 0 and below", ":xOrigin 500000.0\n:yOrigin 4800000.0",
+       ":xOrigin -250.0\n:yOrigin 0", nullptr},
   };
   for (const HeaderCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,6 +163,26 @@ TEST(MapHeader, NormalisesChecksAndRefusesHeaderValues) {
     if (*c.stop) {
       EXPECT_STREQ(stop.what(), c.stop);
     }
+  }
+}
+
+// A header line is read whole, in both layouts: a value that starts near column 80, or beyond
+// it, is never cut. A missing origin is refused in both alike.
+TEST(MapHeader, BothLayoutsReadEachHeaderLineWhole) {
+  const std::string x_delta = ":xDelta" + std::string(71, ' ') + "1000.0";  // 1000.0 from column 79
+  const std::string y_origin = ":yOrigin" + std::string(100, ' ') + "4800000.0";
+  for (const char* fixture : {"ensim_4x3.map", "older_4x3.map"}) {
+    SCOPED_TRACE(fixture);
+    const std::string map = map_fixture(fixture);
+    MapRun run(replaced(replaced(map, ":xDelta 1000.0", x_delta), ":yOrigin 4800000.0", y_origin));
+    read_map_header(run.s(), run.rt());
+    EXPECT_EQ(run.s().xdelta, 1000.0f);
+    EXPECT_EQ(run.s().yorigin, 4800000.0f);
+    EXPECT_NE(run.shown().find(" " + x_delta.substr(0, 60) + "\n"), std::string::npos);
+
+    MapRun without(replaced(map, ":yOrigin 4800000.0\n", ""));
+    EXPECT_STREQ(stop_of([&] { read_map_header(without.s(), without.rt()); }).what(),
+                 "Program aborted: :yOrigin in the map header is missing");
   }
 }
 

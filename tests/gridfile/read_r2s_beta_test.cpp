@@ -21,11 +21,18 @@ using Fixture = test::StateFixture;
 
 const std::string kFixture = std::string(ZEL_TEST_DATA) + "/dem/rows_over_several_lines.r2s";
 
-// A UTM grid of `rows` after a header holding `lines` between the projection and the end line.
-std::string r2s(const std::string& lines, const std::string& rows = "1 2 3\n") {
-  return ":FileType r2s  ASCII  EnSim 1.0\n:Projection UTM\n:xCount 2\n:yCount 1\n"
-         ":xDelta 1.0\n:yDelta 1.0\n" +
+// A UTM grid of `rows` after a header holding `lines` between the geometry and the end line.
+std::string r2s(const std::string& lines, const std::string& rows = "1 2\n") {
+  return ":FileType r2s  ASCII  EnSim 1.0\n:Projection UTM\n:xOrigin 0.0\n:yOrigin 0.0\n"
+         ":xCount 2\n:yCount 1\n:xDelta 1.0\n:yDelta 1.0\n" +
          lines + ":endHeader\n" + rows;
+}
+
+// The values 1 2 .. n on one line.
+std::string row_of(int n) {
+  std::string row;
+  for (int v = 1; v <= n; ++v) row += std::to_string(v) + (v < n ? " " : "\n");
+  return row;
 }
 
 TEST(ReadR2sBeta, ReadsHeaderAndRowsThatRunOverSeveralLines) {
@@ -80,7 +87,7 @@ TEST(ReadR2sBeta, TakesOnlyLinesThatStartWithAKeyword) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     Fixture f;
-    write_file("dem.r2s", r2s(c.line));
+    write_file("dem.r2s", r2s(c.line, row_of(c.xcount)));
     read_r2s_beta(f.s, f.rt, 99, "dem.r2s");
     EXPECT_EQ(f.s.xcount_temp, c.xcount);
     EXPECT_EQ(f.s.INARRAY(1, c.xcount), static_cast<float>(c.xcount));
@@ -133,10 +140,17 @@ TEST(ReadR2sBeta, StopsOnAFileItCannotUse) {
       {"no end of the header", no_end, Ending::io_error, "unit 99, file dem.r2s"},
       {"count not an integer", r2s(":yCount 1.5\n"), Ending::io_error, "unit 99, file dem.r2s"},
       {"keyword without a value", r2s(":xDelta\n"), Ending::io_error,
-       "I/O error: no value for :xDelta in line 7 while reading unit 99, file dem.r2s"},
-      {"value after column 80", r2s(":xDelta" + std::string(80, ' ') + "5\n"), Ending::io_error,
-       "I/O error: no value for :xDelta in line 7 while reading unit 99, file dem.r2s"},
+       "I/O error: no value for :xDelta in line 9 while reading unit 99, file dem.r2s"},
       {"short row", r2s("", "7\n"), Ending::io_error, "unit 99, file dem.r2s"},
+      // A line that goes on past its row would shift every value after it into another cell.
+      {"row longer than the count", r2s("", "1 2 3\n"), Ending::failure,
+       "Program aborted: line 10 of dem.r2s holds values past the end of its row (:xCount 2)"},
+      {"repeat count past the row", r2s("", "3*7\n"), Ending::failure,
+       "Program aborted: line 10 of dem.r2s holds values past the end of its row (:xCount 2)"},
+      {"row over two lines, the second too long", r2s(":xCount 3\n", "1 2\n3 4\n"), Ending::failure,
+       "Program aborted: line 12 of dem.r2s holds values past the end of its row (:xCount 3)"},
+      {"rows beyond the count", r2s("", "1 2\n\n3 4\n"), Ending::failure,
+       "Program aborted: line 12 of dem.r2s holds values after its last row (:yCount 1)"},
       {"unreadable value", r2s("", "7 x8\n"), Ending::io_error, "unit 99, file dem.r2s"},
       // The values go on into sums and written grids: one that is not a finite number is as
       // unreadable as "x8".
@@ -205,6 +219,68 @@ TEST(ReadR2sBeta, RefusesACountOrCellSizeThatIsMissingZeroOrNegative) {
         [&] { read_r2s_beta(f.s, f.rt, 99, "dem.r2s"); }, Ending::failure,
         "Program aborted: " + keyword + " in the header of dem.r2s is missing, zero or negative");
     EXPECT_FALSE(f.s.INARRAY.allocated());
+  }
+}
+
+// An origin of 0, or below, is a coordinate; one that no line gives (or a null value gives) would
+// lay the grid at 0 all the same.
+TEST(ReadR2sBeta, RefusesAMissingOrigin) {
+  auto with = [](const std::string& line, const std::string& replacement) {
+    std::string file = r2s("");
+    file.replace(file.find(line), line.size(), replacement);
+    return file;
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {with(":xOrigin 0.0\n", ""), ":xOrigin"},
+      {with(":yOrigin 0.0\n", ""), ":yOrigin"},
+      {with(":xOrigin 0.0\n", ":xOrigin,,\n"), ":xOrigin"},
+      {with(":yOrigin 0.0\n", ":yOrigin , ,\n"), ":yOrigin"},
+  };
+  for (const auto& [file, keyword] : cases) {
+    SCOPED_TRACE(file);
+    Fixture f;
+    f.s.xorigin_temp = f.s.yorigin_temp = 500.0f;  // an earlier grid's origin stands for nothing
+    write_file("dem.r2s", file);
+    expect_stop([&] { read_r2s_beta(f.s, f.rt, 99, "dem.r2s"); }, Ending::failure,
+                "Program aborted: " + keyword + " in the header of dem.r2s is missing");
+    EXPECT_FALSE(f.s.INARRAY.allocated());
+  }
+  Fixture f;
+  write_file("dem.r2s", with(":xOrigin 0.0\n", ":xOrigin -250.5\n"));
+  read_r2s_beta(f.s, f.rt, 99, "dem.r2s");
+  EXPECT_EQ(f.s.xorigin_temp, -250.5f);
+  EXPECT_EQ(f.s.yorigin_temp, 0.0f);
+}
+
+// A header line is read whole: a value that starts near column 80, or beyond it, is never cut.
+// The console still shows the first 70 characters of the line.
+TEST(ReadR2sBeta, ReadsAHeaderLineWhole) {
+  const std::string padded = ":xDelta" + std::string(71, ' ') + "500.0";  // 500.0 from column 79
+  Fixture f;
+  write_file("dem.r2s", r2s(padded + "\n:yOrigin" + std::string(90, ' ') + "4800000.0\n"));
+  read_r2s_beta(f.s, f.rt, 99, "dem.r2s");
+  EXPECT_EQ(f.s.xdelta_temp, 500.0f);
+  EXPECT_EQ(f.s.yorigin_temp, 4800000.0f);
+  EXPECT_TRUE(contains(f.con.shown(), " " + padded.substr(0, 70) + "\n"));
+}
+
+// What may follow the values of a row on its line, and the lines after the last row.
+TEST(ReadR2sBeta, TakesRowsThatEndWhereTheirLinesEnd) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "1 2 \t\n\n  \n"},
+      {"", "1,2,\n"},
+      {"", "1 2 / a remark\n"},
+      {"", "1\n2\n"},
+      // A file of two attributes holds a second grid after the first.
+      {":AttributeName 1 elevation\n:AttributeName 2 slope\n", "1 2\n3 4\n"},
+  };
+  for (const auto& [lines, rows] : cases) {
+    SCOPED_TRACE(lines + rows);
+    Fixture f;
+    write_file("dem.r2s", r2s(lines, rows));
+    read_r2s_beta(f.s, f.rt, 99, "dem.r2s");
+    EXPECT_EQ(f.s.INARRAY(1, 1), 1.0f);
+    EXPECT_EQ(f.s.INARRAY(1, 2), 2.0f);
   }
 }
 

@@ -92,6 +92,41 @@ TEST(ListReader, AnOptionalNumberIsEmptyWhereNoValueWasRead) {
   }
 }
 
+// The same holds for a real, whose null is told apart from a value of 0.
+TEST(ListReader, AnOptionalRealIsEmptyWhereNoValueWasRead) {
+  const std::vector<std::pair<std::string, std::vector<std::optional<float>>>> cases = {
+      {"0 -2.5", {0.0f, -2.5f}},
+      {", 0", {std::nullopt, 0.0f}},
+      {"1.5d2 /", {150.0f, std::nullopt}},
+      {"2*", {std::nullopt, std::nullopt}},
+      {"x 1", {std::nullopt, std::nullopt}}};
+  for (const auto& [text, expected] : cases) {
+    StringSource src(text);
+    ListReader r(src);
+    std::vector<std::optional<float>> v(2, 9.0f);
+    for (std::optional<float>& x : v) r >> x;
+    EXPECT_EQ(v, expected) << text;
+  }
+}
+
+// After a read of a row: whether the line of its last value goes on with more values. A repeat
+// count still owed is a value; blanks, commas and a slash with what follows it are not.
+TEST(ListReader, TellsWhetherTheLastRecordHoldsValuesPastTheRead) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"1 2", false},       {"1 2   \t", false}, {"1 2,", false},  {"1,2,,", false},
+      {"1 2 / 3 4", false}, {"1\n2", false},     {"1 2 3", true},  {"1 2,3", true},
+      {"3*7", true},        {"2*7", false},      {"1\n2 x", true}, {"1 2 ,x", true},
+  };
+  for (const auto& [text, more] : cases) {
+    StringSource src(text);
+    ListReader r(src);
+    std::vector<float> row(2);
+    r.read(row);
+    ASSERT_EQ(r.status(), IoStatus::ok) << text;
+    EXPECT_EQ(r.items_left_in_record(), more) << text;
+  }
+}
+
 TEST(ListReader, EachReadStartsOnANewRecord) {
   StringSource src("1 2 3\n4 5\n\n6\n");
   int a = 0, b = 0, c = 0;

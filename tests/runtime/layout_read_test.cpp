@@ -164,6 +164,36 @@ TEST(LayoutReader, FailureWithoutStatusTestEndsTheRun) {
   }
 }
 
+// After a read of a row: whether the columns of the last record after its last field hold
+// anything but blanks and tabs.
+TEST(LayoutReader, TellsWhetherTheLastRecordHoldsTextPastTheRead) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"  12  34", false},    {"  12  34    \t", false}, {"  12", false},
+      {"  12  34  56", true}, {"  12  34 x", true},
+  };
+  for (const auto& [text, more] : cases) {
+    StringSource src(text);
+    LayoutReader r("(999I4)", src);
+    int a = 0, b = 0;
+    r >> a >> b;
+    ASSERT_EQ(r.status(), IoStatus::ok) << text;
+    EXPECT_EQ(r.text_left_in_record(), more) << text;
+  }
+}
+
+// The number of the record last returned, from 1 at the start of the source.
+TEST(StringSource, CountsItsRecords) {
+  StringSource src("a\n\nc");
+  std::string_view r;
+  EXPECT_EQ(src.line_number(), 0);
+  for (std::int64_t n = 1; n <= 3; ++n) {
+    ASSERT_EQ(src.next_record(r), IoStatus::ok);
+    EXPECT_EQ(src.line_number(), n);
+  }
+  EXPECT_EQ(src.next_record(r), IoStatus::end_of_file);
+  EXPECT_EQ(src.line_number(), 3);
+}
+
 TEST(StringSource, SplitsRecordsAtLineEnds) {
   StringSource src("a\r\n\nlast");
   std::string_view r;

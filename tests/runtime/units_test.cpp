@@ -162,6 +162,24 @@ TEST(Units, RecordsLoseTheirCarriageReturnAndHaveNoLengthLimit) {
   EXPECT_EQ(t.read_record(31, rec), IoStatus::end_of_file);
 }
 
+// A unit counts the records it has read, from the start of the file: a rewind starts anew.
+TEST(Units, CountTheLinesReadSinceTheOpenOrTheRewind) {
+  TempDir dir;
+  write_file("a.txt", "one\ntwo\nthree\n");
+  UnitTable t;
+  t.open_or_stop(31, "a.txt", FileStatus::old_file);
+  RecordSource& src = t.source(31);
+  std::string_view rec;
+  ASSERT_EQ(src.next_record(rec), IoStatus::ok);
+  ASSERT_EQ(src.next_record(rec), IoStatus::ok);
+  EXPECT_EQ(src.line_number(), 2);
+  t.rewind(31);
+  EXPECT_EQ(src.line_number(), 0);
+  ASSERT_EQ(src.next_record(rec), IoStatus::ok);
+  EXPECT_EQ(rec, "one");
+  EXPECT_EQ(src.line_number(), 1);
+}
+
 TEST(Units, LargeFilesReadAcrossBufferBlocks) {
   TempDir dir;
   {
