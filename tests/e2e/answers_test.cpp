@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/answers_file.h"
+#include "support/example_set_up.h"
 #include "support/run_zel.h"
 #include "support/strings.h"
 
@@ -53,6 +54,26 @@ TEST(Answers, TheDialogueOnAnEmptyFolderWritesTheAnswersFileInItsLayouts) {
                                   " file, please move it now\n"
                                   " Waiting  .......  hit return to continue\n"
                                   "\n New zel_response.txt file written\n"));
+}
+
+// The names of the answers file are read whole (up to 256 characters); the confirmation line
+// shows their first 40, and the watershed file's :SourceFileName keeps 40 too.
+TEST(Answers, AnAnswersFileNamesItsFilesWholeBeyond40Characters) {
+  test::TempDir dir;
+  test::write_example_inputs();
+  const std::string map = "the_dora_creek_map_of_the_upper_basin_in_2026.map";
+  const std::string par = "the_dora_creek_parameters_of_the_upper_basin.csv";
+  std::filesystem::rename("dora.map", map);
+  std::filesystem::rename("dora_par.csv", par);
+  write_file("zel_responses.txt",
+             lines(test::with_lines(test::lines_of(read_file("zel_responses.txt")),
+                                    {{2, "map_file_name                 " + map},
+                                     {3, "par_file_name                 " + par}})));
+  const test::RunResult r = test::run_zel(test::example_console_answers());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, " map_file_name            " + map.substr(0, 40) + "\n"));
+  EXPECT_TRUE(
+      contains(read_file("new_shd.r2c"), ":SourceFileName     " + map.substr(0, 40) + "\n"));
 }
 
 TEST(Answers, AnAnswersFileWithEditedKeysAndCommasIsReadByPositionAndLeftAsItIs) {

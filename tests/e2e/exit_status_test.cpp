@@ -225,6 +225,82 @@ std::vector<Ending> endings() {
        },
        kSmallTyped, 1,
        "Program aborted: :yDelta in the header of nca.r2s is missing, zero or negative\n"},
+      // An origin of 0 is a coordinate: a missing one is told apart from it.
+      {"an origin not given",
+       [] {
+         write_small({.map = map_fixture_with("ensim_4x3.map", {{":yOrigin 4800000.0\n", ""}})});
+       },
+       kSmallTyped, 1, "Program aborted: :yOrigin in the map header is missing\n"},
+      {"an origin not given",
+       [] {
+         write_small({.map = map_fixture_with("older_4x3.map", {{":xOrigin 500000.0\n", ""}})});
+       },
+       kSmallTyped, 1, "Program aborted: :xOrigin in the map header is missing\n"},
+      {"an origin not given",
+       [] {
+         write_small_with_nca({{":xOrigin", ":xOrigin,,"}});
+       },
+       kSmallTyped, 1, "Program aborted: :xOrigin in the header of nca.r2s is missing\n"},
+      {"an origin not given",
+       [] {
+         write_small_with_dem(":xCount 4\n:yCount 4\n", {{":yOrigin", "#"}});
+       },
+       kSmallTyped, 1, "Program aborted: :yOrigin in the header of dem.r2s is missing\n"},
+      {"`dem.r2s` or `nca.r2s` none of whose points falls in a cell of the map",
+       [] {
+         write_small_with_dem(":xCount 4\n:yCount 4\n",
+                              {{":xOrigin", ":xOrigin 0.0"}, {":yOrigin", ":yOrigin 0.0"}});
+       },
+       kSmallTyped, 1,
+       "Program aborted: no point of dem.r2s falls in a cell of the map: the grid covers x 0 to "
+       "2000 "
+       "and y 0 to 2000, the map x 500000 to 504000 and y 4800000 to 4803000\n"},
+      // Degrees over a map in metres.
+      {"`dem.r2s` or `nca.r2s` none of whose points falls in a cell of the map",
+       [] {
+         write_small_with_nca({{":xOrigin", ":xOrigin -80.5"},
+                               {":yOrigin", ":yOrigin 43.25"},
+                               {":xDelta", ":xDelta 0.001"},
+                               {":yDelta", ":yDelta 0.001"}});
+       },
+       kSmallTyped, 1,
+       "Program aborted: no point of nca.r2s falls in a cell of the map: the grid covers x -80.5 "
+       "to "
+       "-80.492 and y 43.25 to 43.256, the map x 500000 to 504000 and y 4800000 to 4803000\n"},
+      {"a line of a grid that holds values past the end of its row",
+       [] {
+         write_small({.map = map_fixture_with("ensim_4x3.map", {{"50 45 40 0", "50 45 40 0 0"}})});
+       },
+       kSmallTyped, 1,
+       "Program aborted: line 19 of dora.map holds values past the end of its row (:xCount 4)\n"},
+      {"a line of a grid that holds values past the end of its row",
+       [] {
+         write_small({.map = map_fixture_with("older_4x3.map",
+                                              {{"  50  45  40   0", "  50  45  40   0   0"}})});
+       },
+       kSmallTyped, 1,
+       "Program aborted: line 17 of dora.map holds values past the end of its row (:xCount 4)\n"},
+      {"a line of a grid that holds values past the end of its row",
+       [] {
+         write_small_with_dem(":xCount 4\n:yCount 4\n", {{"41 42 31 32", "41 42 31 32 33"}});
+       },
+       kSmallTyped, 1,
+       "Program aborted: line 10 of dem.r2s holds values past the end of its row (:xCount 4)\n"},
+      {"a line of a grid that holds values past the end of its row",
+       [] {
+         write_small_with_nca({{":xCount", ":xCount 6"}});
+       },
+       kSmallTyped, 1,
+       "Program aborted: line 26 of nca.r2s holds values past the end of its row (:xCount 6)\n"},
+      {"values after the last row of `dem.r2s` or `nca.r2s`",
+       [] { write_small_with_dem(":xCount 4\n:yCount 3\n"); }, kSmallTyped, 1,
+       "Program aborted: line 12 of dem.r2s holds values after its last row (:yCount 3)\n"},
+      {"values after the last row of `dem.r2s` or `nca.r2s`",
+       [] {
+         write_small_with_nca({{":yCount", ":yCount 5"}});
+       },
+       kSmallTyped, 1,
+       "Program aborted: line 31 of nca.r2s holds values after its last row (:yCount 5)\n"},
       {"an input whose name is one of the files the run writes",
        [] {
          write_small({.answers = {{2, "map_file_name                 new_shd.r2c"},
