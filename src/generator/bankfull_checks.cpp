@@ -37,12 +37,11 @@ IoStatus read_bankfull_block(ModelState& s, Runtime& rt) {
     rt.units.write(unit::map_copy, format_checked("(A80)", s.COMMENT));
   rt.console.write_line(format("(A80)", s.COMMENT));
   for (std::int32_t i = s.ycount; i >= 1; --i) {
-    ListReader r(src);
-    r.read(std::span<float>(s.BNKFLL_2D.row(i), static_cast<std::size_t>(s.xcount)), Reals::finite);
-    if (block == IoStatus::ok && r.status() == IoStatus::ok && r.items_left_in_record()) {
-      refuse_values_past_row(s.FN1.trimmed(), src.line_number(), s.xcount);
-    }
-    if (block == IoStatus::ok) block = r.status();
+    const RowRead row = try_read_grid_row(
+        src, std::span<float>(s.BNKFLL_2D.row(i), static_cast<std::size_t>(s.xcount)));
+    if (block != IoStatus::ok) continue;
+    if (row.values_past_end) refuse_values_past_row(s.FN1.trimmed(), src.line_number(), s.xcount);
+    block = row.status;
   }
   return block;
 }

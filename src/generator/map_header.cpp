@@ -206,13 +206,6 @@ HeaderFound read_keyword_header(ModelState& s, Runtime& rt) {
                            {.echo_width = 60, .where = std::string(s.FN1.trimmed())}, s.LINE);
 }
 
-void check_map_geometry(const ModelState& s, const HeaderFound& found) {
-  GridGeometry map = map_geometry(s);
-  map.xorigin_given = found.gave(":xOrigin");
-  map.yorigin_given = found.gave(":yOrigin");
-  check_grid_geometry(map, "the map header", s.FN1.trimmed());
-}
-
 // The word is kept in capitals; a word that names no projection as a whole is refused.
 void check_projection(ModelState& s, Runtime& rt) {
   const Projection projection = projection_of(s.COORDSYS);
@@ -340,7 +333,7 @@ void read_map_header(ModelState& s, Runtime& rt) {
   const HeaderFound found = read_keyword_header(s, rt);
   check_projection(s, rt);
   echo_header(s, rt);
-  check_map_geometry(s, found);
+  check_grid_geometry(found.with_origins(map_geometry(s)), "the map header", s.FN1.trimmed());
   check_latlong_rows(s);
   check_class_count(s);
   check_counts_fit_map(s, rt);

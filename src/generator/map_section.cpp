@@ -25,31 +25,18 @@ void check_shape(const ModelState& s, const Array2<T>& grid) {
   }
 }
 
-struct RowRead {
-  IoStatus status;
-  bool values_past_end;  // the last line of the row holds more values than the row
-};
-
 // A value that does not fit the grid's element type cannot be read, in either layout: the fixed
 // columns and the free-form integers refuse it as they parse it, and the free-form reals are
-// asked for finite numbers, so that "nan", "inf" or 1e39 fail the row like "x" does.
+// read as finite numbers only.
 template <class T>
 RowRead read_row(RecordSource& src, const MapSectionMember& m, bool ensim, std::span<T> row) {
-  if (ensim) {
-    ListReader r(src);
-    if constexpr (std::is_floating_point_v<T>) {
-      r.read(row, Reals::finite);
-    } else {
-      r.read(row);
-    }
-    return {r.status(), r.status() == IoStatus::ok && r.items_left_in_record()};
-  }
+  if (ensim) return try_read_grid_row(src, row);
   LayoutReader r(m.fixed_layout, src);
   for (T& v : row) {
     r >> v;
     if (r.status() != IoStatus::ok) break;
   }
-  return {r.status(), r.status() == IoStatus::ok && r.text_left_in_record()};
+  return {r.status(), r.status() == IoStatus::ok && r.text_left_in_record(), {}};
 }
 
 // Appends the records of one formatted write of `row` to `out`.

@@ -79,6 +79,12 @@ bool HeaderFound::gave(std::string_view keyword) const {
   return std::find(reals_given.begin(), reals_given.end(), keyword) != reals_given.end();
 }
 
+GridGeometry HeaderFound::with_origins(GridGeometry grid) const {
+  grid.xorigin_given = gave(":xOrigin");
+  grid.yorigin_given = gave(":yOrigin");
+  return grid;
+}
+
 HeaderFound read_ensim_header(RecordSource& src, Console& console,
                               std::span<const HeaderKeyword> keywords, const HeaderReading& how,
                               Text80& LINE) {

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/grid_geometry.h"
 #include "model/model_state.h"
 #include "runtime/checked_text.h"
 #include "runtime/clock.h"
@@ -42,6 +43,8 @@ struct HeaderFound {
   // The ":AttributeName" lines: a grid file holds one grid of values for each attribute.
   std::int32_t attributes = 0;
   bool gave(std::string_view keyword) const;
+  // `grid` with each origin marked as given or not by these lines.
+  GridGeometry with_origins(GridGeometry grid) const;
 };
 
 // Reads header lines up to and including the first that starts with ":endHeader" or

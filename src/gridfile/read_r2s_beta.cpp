@@ -93,10 +93,8 @@ void read_r2s_beta(ModelState& s, Runtime& rt, std::int32_t un, std::string_view
   const HeaderFound found = read_header(s, rt, src, name.trimmed());
   check_projection(s, rt);
   show_values(s, rt);
-  GridGeometry grid = grid_file_geometry(s);
-  grid.xorigin_given = found.gave(":xOrigin");
-  grid.yorigin_given = found.gave(":yOrigin");
-  check_grid_geometry(grid, "the header of " + std::string(name.trimmed()), name.trimmed());
+  check_grid_geometry(found.with_origins(grid_file_geometry(s)),
+                      "the header of " + std::string(name.trimmed()), name.trimmed());
   if (const auto bytes = regular_file_size(name.trimmed())) {
     check_counts_fit_file(s.xcount_temp, s.ycount_temp, *bytes, ValueLayout::free_form,
                           name.trimmed());

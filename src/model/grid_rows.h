@@ -22,19 +22,35 @@ namespace zel {
            " holds values past the end of its row (:xCount " + std::to_string(xcount) + ")");
 }
 
-// One row of a grid file, read free-form into `row` from a new line on: a value that cannot be
-// read (for reals, also one that is not a finite number) ends the run with the unit layer's
-// error, and a line that goes on past the end of the row stops it.
+// A free-form read of one row of a grid, from a new line on: its status, and whether the line of
+// its last value goes on with more values.
+struct RowRead {
+  IoStatus status = IoStatus::ok;
+  bool values_past_end = false;
+  std::string error;  // what went wrong, for the unit layer's message
+};
+
+// Reals are read as finite numbers only ("nan", "inf" or 1e39 fail the read like "x"): the values
+// of a grid go on into sums, areas and written grids.
 template <class T>
-void read_grid_row(RecordSource& src, std::span<T> row, std::string_view file) {
+RowRead try_read_grid_row(RecordSource& src, std::span<T> row) {
   ListReader r(src);
   if constexpr (std::is_floating_point_v<T>) {
     r.read(row, Reals::finite);
   } else {
     r.read(row);
   }
-  if (r.status() != IoStatus::ok) read_failure(r.status(), src, r.error_text());
-  if (r.items_left_in_record()) {
+  if (r.status() != IoStatus::ok) return {r.status(), false, r.error_text()};
+  return {IoStatus::ok, r.items_left_in_record(), {}};
+}
+
+// One row of a grid file read into `row`: a value that cannot be read ends the run with the unit
+// layer's error, and a line that goes on past the end of the row stops it.
+template <class T>
+void read_grid_row(RecordSource& src, std::span<T> row, std::string_view file) {
+  const RowRead r = try_read_grid_row(src, row);
+  if (r.status != IoStatus::ok) read_failure(r.status, src, r.error);
+  if (r.values_past_end) {
     refuse_values_past_row(file, src.line_number(), static_cast<std::int32_t>(row.size()));
   }
 }
